@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds the dependencies and both
+# targets, sets up the Wine rig and runs every test with ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$(date +%s)
+bash scripts/build.sh
+echo "build ready after $(( $(date +%s) - start )) s"
+
+source scripts/rig.sh
+trap rig_down EXIT
+rig_up "$PWD/build/x86_64/rig" "$PWD/build/x86_64/tests/helpers/lvprobe.exe"
+echo "rig ready after $(( $(date +%s) - start )) s"
+
+export LUMIVANE_I686_EXE=$PWD/build/i686/InstallExe/InstallPage.exe
+set +e
+ctest --test-dir build/x86_64 --output-on-failure --timeout 900 "$@"
+rc=$?
+set -e
+echo "tests finished after $(( $(date +%s) - start )) s"
+exit $rc

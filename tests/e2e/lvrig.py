@@ -1,0 +1,62 @@
+"""Driving Windows programs in the rig's Wine prefix from Python tests.
+
+scripts/test.sh sets the rig up and exports its environment; ctest adds
+LUMIVANE_BUILD and LUMIVANE_SOURCE.
+"""
+import os
+import subprocess
+import time
+
+BUILD = os.environ["LUMIVANE_BUILD"]
+SOURCE = os.environ.get("LUMIVANE_SOURCE", "")
+WINE = os.environ["LUMIVANE_WINE"]
+PROBE = os.path.join(BUILD, "tests", "helpers", "lvprobe.exe")
+DLLSEARCH_PROBE = os.path.join(BUILD, "tests", "helpers", "dllsearch_probe.exe")
+PLANTED_DIR = os.path.join(BUILD, "tests", "planted")
+INSTALLER = os.path.join(BUILD, "InstallExe", "InstallPage.exe")
+INSTALLER_NAME = "InstallPage.exe"
+
+
+def winpath(path):
+    """The Wine (Z:) path of a Unix path."""
+    return "Z:" + os.path.realpath(path).replace("/", "\\")
+
+
+def start(exe, *args, env=None):
+    """Starts a Windows program; returns the Popen of its Wine process."""
+    return subprocess.Popen([WINE, exe, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def run(exe, *args, env=None, timeout=120):
+    return subprocess.run([WINE, exe, *args], env=env, capture_output=True, timeout=timeout)
+
+
+def probe(*args, timeout=120):
+    return run(PROBE, *args, timeout=timeout)
+
+
+def wait_ui(exe_name=INSTALLER_NAME, timeout_ms=30000):
+    """True once the program's UI loop is running."""
+    return probe("wait-ui", exe_name, str(timeout_ms)).returncode == 0
+
+
+def quit_program(proc, exe_name=INSTALLER_NAME, timeout=60):
+    """Posts WM_QUIT to the program's UI thread and returns its exit code."""
+    r = probe("post-quit", exe_name)
+    if r.returncode != 0:
+        proc.kill()
+        raise AssertionError("no UI loop of %s to quit" % exe_name)
+    return proc.wait(timeout=timeout)
+
+
+def mutex_exists(name):
+    return probe("mutex-exists", name).returncode == 0
+
+
+class Stopwatch:
+    def __enter__(self):
+        self.start = time.monotonic()
+        return self
+
+    def __exit__(self, *exc):
+        self.seconds = time.monotonic() - self.start

@@ -1,0 +1,111 @@
+// lvprobe: the test rig's tool on the Windows side.
+//   lvprobe install-ca FILE.der           add a certificate to the ROOT store
+//   lvprobe wait-ui EXE TIMEOUT_MS        wait until EXE's UI loop is running
+//   lvprobe post-quit EXE                 post WM_QUIT to EXE's UI thread
+//   lvprobe threads EXE                   print the thread count of EXE
+//   lvprobe mutex-exists NAME             exit 0 if the named mutex exists
+// Exit code 0 on success, 1 on failure, 2 on bad usage.
+#include <windows.h>
+#include <tlhelp32.h>
+#include <wincrypt.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kUiLoopClass[] = L"nbase.UiMessageLoop";
+
+std::vector<DWORD> ProcessIdsNamed(const wchar_t* exe) {
+  std::vector<DWORD> ids;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32W pe = {};
+  pe.dwSize = sizeof(pe);
+  for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
+    if (_wcsicmp(pe.szExeFile, exe) == 0) ids.push_back(pe.th32ProcessID);
+  CloseHandle(snap);
+  return ids;
+}
+
+// The message-only window of EXE's UI loop, or null.
+HWND FindUiLoopWindow(const wchar_t* exe) {
+  std::vector<DWORD> ids = ProcessIdsNamed(exe);
+  HWND w = nullptr;
+  while ((w = FindWindowExW(HWND_MESSAGE, w, kUiLoopClass, nullptr)) != nullptr) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    for (DWORD id : ids)
+      if (id == pid) return w;
+  }
+  return nullptr;
+}
+
+int InstallCa(const wchar_t* file) {
+  HANDLE f = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return 1;
+  std::vector<BYTE> der(GetFileSize(f, nullptr));
+  DWORD read = 0;
+  BOOL ok = ReadFile(f, der.data(), static_cast<DWORD>(der.size()), &read, nullptr);
+  CloseHandle(f);
+  if (!ok || read != der.size()) return 1;
+  HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+  if (!store) return 1;
+  BOOL added = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()),
+                                                CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+  CertCloseStore(store, 0);
+  return added ? 0 : 1;
+}
+
+int WaitUi(const wchar_t* exe, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  while (!FindUiLoopWindow(exe)) {
+    if (GetTickCount() - start > timeoutMs) return 1;
+    Sleep(20);
+  }
+  return 0;
+}
+
+int PostQuit(const wchar_t* exe) {
+  HWND w = FindUiLoopWindow(exe);
+  if (!w) return 1;
+  DWORD tid = GetWindowThreadProcessId(w, nullptr);
+  return PostThreadMessageW(tid, WM_QUIT, 0, 0) ? 0 : 1;
+}
+
+int Threads(const wchar_t* exe) {
+  std::vector<DWORD> ids = ProcessIdsNamed(exe);
+  if (ids.empty()) return 1;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return 1;
+  THREADENTRY32 te = {};
+  te.dwSize = sizeof(te);
+  int count = 0;
+  for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te))
+    if (te.th32OwnerProcessID == ids[0]) ++count;
+  CloseHandle(snap);
+  wprintf(L"%d\n", count);
+  return 0;
+}
+
+int MutexExists(const wchar_t* name) {
+  HANDLE m = OpenMutexW(SYNCHRONIZE, FALSE, name);
+  if (!m) return 1;
+  CloseHandle(m);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) return 2;
+  std::wstring cmd = argv[1];
+  if (cmd == L"install-ca") return InstallCa(argv[2]);
+  if (cmd == L"wait-ui" && argc >= 4) return WaitUi(argv[2], static_cast<DWORD>(_wtoi(argv[3])));
+  if (cmd == L"post-quit") return PostQuit(argv[2]);
+  if (cmd == L"threads") return Threads(argv[2]);
+  if (cmd == L"mutex-exists") return MutexExists(argv[2]);
+  return 2;
+}

@@ -1,0 +1,66 @@
+#include "base/ThreadManager.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "base/MessageLoop.h"
+
+namespace nbase {
+
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::map<int, MessageLoop*> loops;
+};
+
+Registry& GetRegistry() {
+  // Never destroyed: detached threads may still post while the process exits.
+  static Registry* registry = new Registry();
+  return *registry;
+}
+
+thread_local int tlsRegisteredId = -1;
+
+}  // namespace
+
+bool ThreadManager::RegisterThread(int id) {
+  MessageLoop* loop = MessageLoop::Current();
+  if (!loop || tlsRegisteredId != -1) return false;
+  Registry& r = GetRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (!r.loops.emplace(id, loop).second) return false;
+  tlsRegisteredId = id;
+  return true;
+}
+
+void ThreadManager::UnregisterThread() {
+  if (tlsRegisteredId == -1) return;
+  Registry& r = GetRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.loops.erase(tlsRegisteredId);
+  tlsRegisteredId = -1;
+}
+
+int ThreadManager::CurrentThreadId() {
+  return tlsRegisteredId;
+}
+
+// The loop is called with the registry locked: a thread unregisters before
+// its loop is destroyed, so the loop cannot go away during the call.
+bool ThreadManager::PostTask(int id, Closure task) {
+  Registry& r = GetRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.loops.find(id);
+  return it != r.loops.end() && it->second->PostTask(std::move(task));
+}
+
+bool ThreadManager::PostDelayedTask(int id, Closure task, std::chrono::milliseconds delay) {
+  Registry& r = GetRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.loops.find(id);
+  return it != r.loops.end() && it->second->PostDelayedTask(std::move(task), delay);
+}
+
+}  // namespace nbase
