@@ -51,8 +51,15 @@ function(lumivane_delay_import dll)
   set_property(TARGET delay::${dll} APPEND PROPERTY INTERFACE_LINK_LIBRARIES delayimp)
 endfunction()
 
-# The system DLLs the program uses that Windows does not treat as KnownDLLs.
-set(LUMIVANE_DELAYED_DLLS version gdiplus comctl32 crypt32 bcrypt iphlpapi msimg32 uxtheme dwmapi)
+# The system DLLs the program uses that Windows does not treat as KnownDLLs,
+# and the GUI and COM DLLs that are KnownDLLs on Windows but whose Wine
+# builtins import non-known DLLs (Wine's user32 imports version.dll): loaded
+# before the program runs, those would pull a planted copy from its folder.
+# Only kernel32, msvcrt, advapi32 and ws2_32 remain ordinary imports.
+set(LUMIVANE_DELAYED_DLLS version gdiplus comctl32 crypt32 bcrypt iphlpapi msimg32 uxtheme dwmapi
+    user32 gdi32 shell32 ole32 oleaut32 shlwapi comdlg32 imm32 winmm)
+add_library(lumivane_system_dlls INTERFACE)
 foreach(dll IN LISTS LUMIVANE_DELAYED_DLLS)
   lumivane_delay_import(${dll})
+  target_link_libraries(lumivane_system_dlls INTERFACE delay::${dll})
 endforeach()

@@ -31,7 +31,7 @@ set_target_properties(deps::minizip PROPERTIES IMPORTED_LOCATION ${_p}/lib/libmi
 
 add_library(deps_crypto STATIC IMPORTED GLOBAL)
 set_target_properties(deps_crypto PROPERTIES IMPORTED_LOCATION ${_p}/lib/libcrypto.a
-  INTERFACE_LINK_LIBRARIES "ws2_32;delay::crypt32;delay::bcrypt;advapi32;user32;gdi32")
+  INTERFACE_LINK_LIBRARIES "ws2_32;delay::crypt32;delay::bcrypt;advapi32;delay::user32;delay::gdi32")
 add_library(deps_ssl STATIC IMPORTED GLOBAL)
 set_target_properties(deps_ssl PROPERTIES IMPORTED_LOCATION ${_p}/lib/libssl.a
   INTERFACE_LINK_LIBRARIES deps_crypto)

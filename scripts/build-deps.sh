@@ -31,7 +31,9 @@ if [ -z "$dscs" ]; then
   echo "build-deps: apt-get source found no source packages (is a deb-src entry configured?)" >&2
   exit 1
 fi
-key=$( { echo "$dscs"; cat "$0"; } | sha256sum | cut -c1-16)
+# Bump when the build recipe below changes in a way that changes the result.
+recipe=1
+key=$( { echo "$dscs"; echo "recipe $recipe"; } | sha256sum | cut -c1-16)
 for d in $dscs; do
   if [ ! -f "$srcdir/$d" ]; then
     (cd "$srcdir" && apt-get source --download-only "${pkgs[@]}" >"$srcdir/download.log" 2>&1) \

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build make pkg-config perl dpkg-dev patch quilt autoconf automake libtool
   googletest
   wine64 wine xvfb xdotool x11-utils imagemagick fonts-wqy-microhei liblnk-utils
-  python3 openssl zip unzip file procps
+  python3 openssl zip unzip file procps curl
   python3-pil python3-pefile
 )
 

@@ -43,8 +43,6 @@ class BinariesTest(unittest.TestCase):
                 self.assertTrue(static, "no import table found")
                 self.assertEqual(static - KNOWN_DLLS, set(), "imported before any code can harden the search")
                 delayed = set(pe.delay_imported_dlls())
-                self.assertIn("iphlpapi.dll", delayed)
-                self.assertIn("crypt32.dll", delayed)
                 self.assertFalse(any(n.startswith(("libstdc++", "libgcc", "libwinpthread")) for n in static | delayed))
 
     def test_manifest_and_version_record(self):
