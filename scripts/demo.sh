@@ -20,7 +20,7 @@ echo "starting the installer"
 "$LUMIVANE_WINE" "$exe" &
 installer=$!
 "$LUMIVANE_WINE" "$probe" wait-ui InstallPage.exe 30000 || { echo "installer did not start" >&2; exit 1; }
-echo "running, with $("$LUMIVANE_WINE" "$probe" threads InstallPage.exe) threads (UI thread, misc thread, Wine's own)"
+echo "running, with $("$LUMIVANE_WINE" "$probe" threads InstallPage.exe) threads: the UI thread and the misc thread"
 
 t0=$(date +%s%N)
 set +e; "$LUMIVANE_WINE" "$exe"; second=$?; set -e
