@@ -72,6 +72,10 @@ PY
   export LUMIVANE_PKI=$dir/pki
   "$RIG_SCRIPTS/make-test-pki.sh" "$LUMIVANE_PKI"
   if [ -n "$probe" ]; then
+    # Start Wine's desktop process now, detached from every test's output:
+    # started by a test program it would inherit that program's stdout and
+    # keep the test runner's pipe open for good.
+    "$LUMIVANE_WINE" "$probe" desktop </dev/null >/dev/null 2>&1 || true
     "$LUMIVANE_WINE" "$probe" install-ca "$(winepath_of "$LUMIVANE_PKI/ca.der")" \
       || rig_fail "could not add the test CA to the ROOT store" || return 1
   fi

@@ -5,6 +5,7 @@ LUMIVANE_BUILD and LUMIVANE_SOURCE.
 """
 import os
 import subprocess
+import tempfile
 import time
 
 BUILD = os.environ["LUMIVANE_BUILD"]
@@ -22,13 +23,23 @@ def winpath(path):
     return "Z:" + os.path.realpath(path).replace("/", "\\")
 
 
+# Output goes to files, never to pipes: a Windows program's first window can
+# make Wine start the desktop process (explorer.exe), which inherits the
+# standard handles and never exits, so a pipe would never reach its end.
 def start(exe, *args, env=None):
     """Starts a Windows program; returns the Popen of its Wine process."""
-    return subprocess.Popen([WINE, exe, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return subprocess.Popen([WINE, exe, *args], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def run(exe, *args, env=None, timeout=120):
-    return subprocess.run([WINE, exe, *args], env=env, capture_output=True, timeout=timeout)
+    """Runs a Windows program to its end; stdout and stderr come back as bytes."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        proc = subprocess.run([WINE, exe, *args], env=env, stdin=subprocess.DEVNULL,
+                              stdout=out, stderr=err, timeout=timeout)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(proc.args, proc.returncode, out.read(), err.read())
 
 
 def probe(*args, timeout=120):

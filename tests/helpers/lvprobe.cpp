@@ -4,6 +4,7 @@
 //   lvprobe post-quit EXE                 post WM_QUIT to EXE's UI thread
 //   lvprobe threads EXE                   print the thread count of EXE
 //   lvprobe mutex-exists NAME             exit 0 if the named mutex exists
+//   lvprobe desktop                       make sure the desktop window exists
 // Exit code 0 on success, 1 on failure, 2 on bad usage.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -100,6 +101,7 @@ int MutexExists(const wchar_t* name) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && std::wstring(argv[1]) == L"desktop") return GetDesktopWindow() ? 0 : 1;
   if (argc < 3) return 2;
   std::wstring cmd = argv[1];
   if (cmd == L"install-ca") return InstallCa(argv[2]);
