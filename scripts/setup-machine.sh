@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build make pkg-config perl dpkg-dev patch quilt autoconf automake libtool
   googletest
   wine64 wine xvfb xdotool x11-utils imagemagick fonts-wqy-microhei liblnk-utils
-  python3 openssl zip unzip file procps curl
+  python3 openssl zip unzip file procps curl locales
   python3-pil python3-pefile
 )
 
@@ -40,4 +40,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   if ! DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
     cat "$log" >&2; exit 1
   fi
+fi
+
+# Wine takes the ANSI code page (936) from LC_ALL=zh_CN.UTF-8, and needs the
+# locale generated to convert Chinese file names and arguments to Unix.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  if ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'zh_CN.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  if ! "${sudo_cmd[@]}" locale-gen >"$log" 2>&1; then cat "$log" >&2; exit 1; fi
 fi

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,19 +54,22 @@ TEST(MainThreadTest, MiscThreadIsRegisteredBeforeTheWindowOpensAndJoinedAtShutdo
     uiThread = GetCurrentThreadId();
     log.Add(nbase::ThreadManager::CurrentThreadId() == nbase::kThreadUi ? "ui registered" : "ui not registered");
     // The misc thread must already accept tasks: no waiting here.
+    // The job asks the UI thread to quit (as a confirmed close would) and
+    // goes on working after the UI loop has been told to end.
     bool posted = nbase::PostTask(nbase::kThreadGlobalMisc, [&] {
       miscThread = GetCurrentThreadId();
       log.Add("job started");
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      std::promise<void> quitIssued;
+      nbase::PostTask(nbase::kThreadUi, [&] {
+        log.Add("quit");
+        PostQuitMessage(0);
+        quitIssued.set_value();
+      });
+      quitIssued.get_future().wait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       log.Add("job finished");
     });
     log.Add(posted ? "job posted" : "job not posted");
-    // Quit while the job runs, the way the finished page or a confirmed
-    // close does.
-    nbase::PostDelayedTask([&] {
-      log.Add("quit");
-      PostQuitMessage(0);
-    }, 100);
   });
   main.Run();
   log.Add("run returned");
