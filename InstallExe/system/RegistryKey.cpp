@@ -1,0 +1,78 @@
+#include "system/RegistryKey.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Owns an opened registry key.
+class ScopedKey {
+ public:
+  ScopedKey() = default;
+  ScopedKey(const ScopedKey&) = delete;
+  ScopedKey& operator=(const ScopedKey&) = delete;
+  ~ScopedKey() {
+    if (key_) RegCloseKey(key_);
+  }
+  HKEY get() const { return key_; }
+  HKEY* receive() { return &key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+}  // namespace
+
+bool RegistryKey::ReadText(const std::string& subKey, const std::string& valueName, std::string& text,
+                           DWORD& type) const {
+  ScopedKey key;
+  if (RegOpenKeyExA(root_, subKey.c_str(), 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return false;
+
+  DWORD valueType = 0;
+  DWORD size = 0;
+  LONG status = RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &valueType, nullptr, &size);
+  if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return false;
+
+  // The size asked without a buffer may exceed the ANSI data (it can be the
+  // stored UTF-16 size); the second query reports the true count, and only
+  // that many bytes are taken. A value that grew in between fails with
+  // ERROR_MORE_DATA rather than being cut.
+  std::vector<BYTE> buffer(size);
+  status = RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &valueType, buffer.empty() ? nullptr : buffer.data(),
+                            &size);
+  if (status != ERROR_SUCCESS || size > buffer.size()) return false;
+
+  const char* data = reinterpret_cast<const char*>(buffer.data());
+  switch (valueType) {
+    case REG_SZ: {
+      const void* zero = size ? std::memchr(data, '\0', size) : nullptr;
+      text.assign(data, zero ? static_cast<const char*>(zero) - data : size);
+      break;
+    }
+    case REG_EXPAND_SZ:
+    case REG_MULTI_SZ:
+      text.assign(data, size);
+      break;
+    default:
+      break;
+  }
+  type = valueType;
+  return true;
+}
+
+bool RegistryKey::WriteText(const std::string& subKey, const std::string& valueName, const std::string& data) const {
+  // The stored size counts the terminating zero and must fit a DWORD.
+  if (data.size() >= MAXDWORD) return false;
+  ScopedKey key;
+  if (RegCreateKeyExA(root_, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_SET_VALUE, nullptr,
+                      key.receive(), nullptr) != ERROR_SUCCESS)
+    return false;
+  return RegSetValueExA(key.get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                        static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+}
+
+std::string ReadRegistryText(HKEY root, const std::string& subKey, const std::string& valueName) {
+  std::string text;
+  DWORD type = 0;
+  return RegistryKey(root).ReadText(subKey, valueName, text, type) ? text : std::string();
+}

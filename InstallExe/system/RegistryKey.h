@@ -1,0 +1,36 @@
+// Text values of the registry, through the ANSI registry functions: key
+// paths, value names and data are narrow text in the system's ANSI code page
+// (code page 936 on the systems this installer targets).
+//
+// A RegistryKey only names a root key; each operation opens the key it needs
+// and closes it before returning, on every path. No registry-view flag is
+// passed, so the calling process's default view applies.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class RegistryKey {
+ public:
+  // `root` is a predefined key such as HKEY_CURRENT_USER; it is not owned.
+  explicit RegistryKey(HKEY root) : root_(root) {}
+
+  // Reads `valueName` of `subKey` (opened for KEY_READ). True when the key
+  // opened and the value was read; `type` then holds the value's type and
+  // `text` its data: REG_SZ up to its first zero byte (all of it when it has
+  // none), REG_EXPAND_SZ and REG_MULTI_SZ every byte, zeros included and
+  // nothing expanded; for other types `text` stays as it was. On false both
+  // outputs are left as they were.
+  bool ReadText(const std::string& subKey, const std::string& valueName, std::string& text, DWORD& type) const;
+
+  // Stores `data` plus a terminating zero as a REG_SZ value, creating
+  // `subKey` and any missing parents. True when the value was written.
+  bool WriteText(const std::string& subKey, const std::string& valueName, const std::string& data) const;
+
+ private:
+  HKEY root_;
+};
+
+// The text RegistryKey(root).ReadText gives, or "" on any failure.
+std::string ReadRegistryText(HKEY root, const std::string& subKey, const std::string& valueName);

@@ -1,0 +1,30 @@
+// The user's Desktop and Start-menu Programs folders, where the installer
+// places its shortcuts.
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+// The Shell Folders key of the current user, holding "Desktop", "Programs"
+// and the other per-user folder paths as plain text.
+constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// Path of a known folder (SHGetKnownFolderPath, looked up at run time so the
+// program still starts on Windows XP), or "" when it cannot be had.
+std::wstring QueryKnownFolder(const KNOWNFOLDERID& id);
+
+// Value `valueName` of `keyPath` under `root`, converted from code page 936;
+// when that value is missing or empty, QueryKnownFolder(fallback) instead.
+// "" when neither gives a path.
+std::wstring ShellFolderPath(HKEY root, const std::string& keyPath, const std::string& valueName,
+                             const KNOWNFOLDERID& fallback);
+
+// The user's Desktop folder, without a trailing backslash; "" when unknown.
+std::wstring GetDesktopFolder();
+
+// The user's Start-menu Programs folder, without a trailing backslash. When
+// the Shell Folders value is missing, the fallback is the Start Menu folder
+// itself (one level above Programs); "" when neither is known.
+std::wstring GetProgramsFolder();
