@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/controls/Box.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Progress.h"
+#include "ui/controls/RichEdit.h"
+#include "ui/markup/WindowBuilder.h"
+#include "ui/markup/XmlParser.h"
+
+namespace ui {
+namespace {
+
+constexpr char kGlobal[] =
+    "<Global>"
+    "<Font id=\"system_12\" name=\"system\" size=\"12\" default=\"true\"/>"
+    "<TextColor name=\"white\" value=\"#ffffffff\"/>"
+    "<TextColor name=\"darkcolor\" value=\"#ff333333\"/>"
+    "<TextColor name=\"textdefaultcolor\" value=\"#ff333333\"/>"
+    "<TextColor name=\"textdefaultdisablecolor\" value=\"#ffa1aebc\"/>"
+    "<Class name=\"wide\" width=\"300\" text=\"from class\"/>"
+    "<Class name=\"both\" value=\"height=&quot;7&quot; width=&quot;8&quot;\" _value=\"42\"/>"
+    "<Class name=\"loop\" class=\"loop\" width=\"5\"/>"
+    "</Global>";
+
+class ControlTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XmlElement g;
+    ASSERT_TRUE(XmlParser::Parse(kGlobal, &g));
+    global_.Load(g, true);
+  }
+  std::unique_ptr<WindowLayout> Build(const std::string& xml) {
+    XmlElement root;
+    XmlParseResult r = XmlParser::Parse(xml, &root);
+    EXPECT_TRUE(r) << r.Description();
+    std::string error;
+    auto layout = WindowBuilder::Build(root, &global_, &error);
+    EXPECT_NE(layout, nullptr) << error;
+    return layout;
+  }
+  GlobalResources global_;
+};
+
+TEST_F(ControlTreeTest, DefaultsOfEachControl) {
+  auto w = Build(
+      "<Window size=\"100,50\"><VBox name=\"v\"><HBox name=\"h\"/><Control name=\"c\"/><Label name=\"l\"/>"
+      "<Button name=\"b\"/><CheckBox name=\"cb\"/><Progress name=\"p\"/><RichEdit name=\"r\"/></VBox></Window>");
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char* name;
+    const char* type;
+    Length width;
+    Length height;
+  } cases[] = {
+      {"v", "VBox", Length::Stretch(), Length::Stretch()},
+      {"h", "HBox", Length::Stretch(), Length::Stretch()},
+      {"c", "Control", Length::Stretch(), Length::Stretch()},
+      {"l", "Label", Length::Auto(), Length::Auto()},
+      {"b", "Button", Length::Auto(), Length::Auto()},
+      {"cb", "CheckBox", Length::Auto(), Length::Auto()},
+      {"p", "Progress", Length::Auto(), Length::Fixed(12)},
+      {"r", "RichEdit", Length::Stretch(), Length::Stretch()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Control* control = w->FindControl(c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->TypeName(), c.type);
+    EXPECT_EQ(control->width(), c.width);
+    EXPECT_EQ(control->height(), c.height);
+    EXPECT_TRUE(control->visible());
+    EXPECT_EQ(control->margin(), UiRect{});
+    if (auto* label = dynamic_cast<Label*>(control)) {
+      EXPECT_EQ(label->textColor(ControlState::kNormal), 0xff333333u);
+      EXPECT_EQ(label->textColor(ControlState::kDisabled), 0xffa1aebcu);
+      EXPECT_TRUE(label->singleLine());
+      EXPECT_TRUE(label->endEllipsis());
+    }
+  }
+  auto* label = w->Find<Label>("l");
+  EXPECT_EQ(label->textHorAlign(), HorAlign::kLeft);
+  EXPECT_EQ(label->textVerAlign(), VerAlign::kTop);
+  auto* button = w->Find<Label>("b");
+  EXPECT_EQ(button->textHorAlign(), HorAlign::kCenter);
+  EXPECT_EQ(button->textVerAlign(), VerAlign::kCenter);
+  EXPECT_FALSE(w->Find<CheckBox>("cb")->selected());
+  auto* progress = w->Find<Progress>("p");
+  EXPECT_TRUE(progress->horizontal());
+  EXPECT_EQ(progress->minValue(), 0);
+  EXPECT_EQ(progress->maxValue(), 100);
+  EXPECT_EQ(progress->value(), 0);
+  EXPECT_EQ(progress->textHorAlign(), HorAlign::kCenter);
+  auto* box = w->Find<Box>("v");
+  EXPECT_EQ(box->padding(), UiRect{});
+  EXPECT_EQ(box->childMargin(), 0);
+  EXPECT_EQ(w->contentSize(), (UiSize{100, 50}));
+  EXPECT_EQ(w->WindowSize(), (UiSize{128, 78}));
+}
+
+TEST_F(ControlTreeTest, TextAlignWords) {
+  const struct {
+    const char* element;
+    const char* align;
+    HorAlign h;
+    VerAlign v;
+  } cases[] = {
+      {"Button", "left", HorAlign::kLeft, VerAlign::kTop},
+      {"Button", "right", HorAlign::kRight, VerAlign::kTop},
+      {"Button", "top", HorAlign::kCenter, VerAlign::kTop},
+      {"Label", "center", HorAlign::kCenter, VerAlign::kTop},
+      {"Label", "vcenter", HorAlign::kCenter, VerAlign::kCenter},
+      {"Label", "bottom", HorAlign::kLeft, VerAlign::kBottom},
+      {"Label", "right vcenter", HorAlign::kCenter, VerAlign::kCenter},
+      {"Button", "left bottom", HorAlign::kLeft, VerAlign::kBottom},
+      {"Button", "Left", HorAlign::kCenter, VerAlign::kCenter},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.align);
+    auto w = Build(std::string("<Window><") + c.element + " name=\"x\" align=\"" + c.align + "\"/></Window>");
+    auto* label = w->Find<Label>("x");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textHorAlign(), c.h);
+    EXPECT_EQ(label->textVerAlign(), c.v);
+  }
+}
+
+TEST_F(ControlTreeTest, AttributesApplyInOrderAndClassesWhereTheyStand) {
+  auto w = Build(
+      "<Window><Class name=\"local\" height=\"11\"/><Class name=\"wide\" width=\"1\"/>"
+      "<VBox>"
+      "<Label name=\"before\" width=\"10\" class=\"wide\"/>"        // class after: the class wins
+      "<Label name=\"after\" class=\"wide\" width=\"10\"/>"         // attribute after: it wins
+      "<Label name=\"twice\" width=\"1\" width=\"2\"/>"              // applied twice, last wins
+      "<Label name=\"multi\" class=\" local  wide \"/>"             // several names, global before local
+      "<Progress name=\"pv\" class=\"both\"/>"                      // value and _value
+      "<Label name=\"loop\" class=\"loop\"/>"                       // a class naming itself ends
+      "<Label name=\"nope\" class=\"missing\" bogus=\"1\" text=\"&lt;返回\"/>"
+      "</VBox></Window>");
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char* name;
+    Length width;
+    Length height;
+  } cases[] = {
+      {"before", Length::Fixed(300), Length::Auto()},
+      {"after", Length::Fixed(10), Length::Auto()},
+      {"twice", Length::Fixed(2), Length::Auto()},
+      {"multi", Length::Fixed(300), Length::Fixed(11)},
+      {"pv", Length::Fixed(8), Length::Fixed(7)},
+      {"loop", Length::Fixed(5), Length::Auto()},
+      {"nope", Length::Auto(), Length::Auto()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Control* control = w->FindControl(c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->width(), c.width);
+    EXPECT_EQ(control->height(), c.height);
+  }
+  EXPECT_EQ(w->Find<Label>("before")->text(), "from class");
+  EXPECT_EQ(w->Find<Progress>("pv")->value(), 42);
+  EXPECT_EQ(w->Find<Label>("nope")->text(), "<返回");
+}
+
+TEST_F(ControlTreeTest, UnknownElementsAreSkippedWithTheirSubtree) {
+  auto w = Build(
+      "<Window><VBox name=\"root\">"
+      "<Combo name=\"combo\"><Label name=\"inside\"/></Combo>"
+      "<Label name=\"kept\"><Label name=\"child_of_label\"/></Label>"
+      "<Whatever/><HBox name=\"h\"/>"
+      "</VBox><Label name=\"second_root\"/></Window>");
+  ASSERT_NE(w, nullptr);
+  auto* root = w->Find<Box>("root");
+  ASSERT_EQ(root, w->root());
+  EXPECT_EQ(root->ChildCount(), 2u);
+  EXPECT_EQ(w->FindControl("combo"), nullptr);
+  EXPECT_EQ(w->FindControl("inside"), nullptr);
+  EXPECT_EQ(w->FindControl("child_of_label"), nullptr);
+  EXPECT_EQ(w->FindControl("second_root"), nullptr);
+  EXPECT_EQ(root->ChildAt(1)->name(), "h");
+  EXPECT_EQ(root->ChildAt(2), nullptr);
+}
+
+TEST_F(ControlTreeTest, BuildRefusesAWrongRoot) {
+  const char* cases[] = {"<Global/>", "<Window/>", "<Window><Unknown/></Window>"};
+  for (const char* xml : cases) {
+    SCOPED_TRACE(xml);
+    XmlElement root;
+    ASSERT_TRUE(XmlParser::Parse(xml, &root));
+    std::string error;
+    EXPECT_EQ(WindowBuilder::Build(root, &global_, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST_F(ControlTreeTest, FindReturnsTheLastInDocumentOrder) {
+  auto w = Build(
+      "<Window><VBox><HBox><Button name=\"a\" text=\"1\"/><VBox><Button name=\"a\" text=\"2\"/></VBox></HBox>"
+      "<Button name=\"a\" text=\"3\" visible=\"false\"/><HBox><Label name=\"b\"/></HBox></VBox></Window>");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Find<Label>("a")->text(), "3");  // invisible controls count too
+  EXPECT_NE(w->FindControl("b"), nullptr);
+  EXPECT_EQ(w->FindControl("c"), nullptr);
+}
+
+TEST_F(ControlTreeTest, ChangesFromCodeUseTheFileSyntax) {
+  auto w = Build("<Window><VBox><Label name=\"l\"/><CheckBox name=\"c\"/><Progress name=\"p\"/></VBox></Window>");
+  ASSERT_NE(w, nullptr);
+  auto* label = w->Find<Label>("l");
+  const struct {
+    const char* attr;
+    const char* value;
+  } changes[] = {{"width", "80"},     {"textpadding", "10,10"},
+                 {"singleline", "false"},      {"normalimage", "file='bt3.png' source='0,0,94,38'"},
+                 {"hotimage", "a.png"}, {"pushedimage", "b.png"},
+                 {"normaltextcolor", "white"}, {"hottextcolor", "darkcolor"},
+                 {"borderround", "2,2"},  {"text", "确定"},
+                 {"margin", "15"}};
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.attr);
+    EXPECT_TRUE(label->SetAttribute(c.attr, c.value));
+  }
+  EXPECT_FALSE(label->SetAttribute("nonsense", "1"));
+  EXPECT_EQ(label->width(), Length::Fixed(80));
+  EXPECT_EQ(label->textPadding(), (UiRect{10, 10, 0, 0}));
+  EXPECT_FALSE(label->singleLine());
+  EXPECT_EQ(label->stateImage(ControlState::kNormal).source.value_or(UiRect{}), (UiRect{0, 0, 94, 38}));
+  EXPECT_EQ(label->stateImage(ControlState::kHot).file, "a.png");
+  EXPECT_EQ(label->textColor(ControlState::kNormal), 0xffffffffu);
+  EXPECT_EQ(label->textColor(ControlState::kHot), 0xff333333u);
+  EXPECT_EQ(label->borderRound(), (UiSize{2, 2}));
+  EXPECT_EQ(label->text(), "确定");
+  EXPECT_EQ(label->margin(), (UiRect{15, 0, 0, 0}));
+
+  label->SetText("x");
+  label->SetVisible(false);
+  label->SetFixedHeight(-3);
+  EXPECT_EQ(label->text(), "x");
+  EXPECT_FALSE(label->visible());
+  EXPECT_EQ(label->height(), Length::Fixed(0));
+  w->Find<CheckBox>("c")->SetSelected(true);
+  EXPECT_TRUE(w->Find<CheckBox>("c")->selected());
+  w->Find<Progress>("p")->SetValue(37.5);
+  EXPECT_DOUBLE_EQ(w->Find<Progress>("p")->value(), 37.5);
+  EXPECT_TRUE(w->Find<Progress>("p")->SetAttribute("value", "12.25"));
+  EXPECT_DOUBLE_EQ(w->Find<Progress>("p")->value(), 12.25);
+
+  auto* box = dynamic_cast<Box*>(w->root());
+  Control* added = box->AddChild(std::make_unique<Label>(&w->scope()));
+  added->SetName("added");
+  EXPECT_EQ(w->FindControl("added"), added);
+  EXPECT_EQ(added->parent(), box);
+  EXPECT_EQ(box->ChildAt(box->ChildCount() - 1), added);
+}
+
+TEST_F(ControlTreeTest, UnknownColourNamesAreTransparent) {
+  auto w = Build("<Window><Label name=\"l\" bkcolor=\"nosuch\" normaltextcolor=\"NoSuch\" bordersize=\"2\"/></Window>");
+  auto* label = w->Find<Label>("l");
+  EXPECT_EQ(label->bkColor(), 0u);
+  EXPECT_EQ(label->textColor(ControlState::kNormal), 0u);
+  EXPECT_EQ(label->borderSize(), (UiRect{2, 2, 2, 2}));
+}
+
+TEST(ProgressBar, FilledLengthKeepsTheRangeValid) {
+  const struct {
+    int min, max;
+    double value;
+    int length, expected;
+  } cases[] = {
+      {0, 100, 1, 490, 4},   {0, 100, 50, 490, 245}, {0, 100, 150, 490, 490}, {0, 100, -5, 490, 0},
+      {5, 5, 9, 100, 100},   {10, 0, 10.5, 100, 50}, {0, 100, 99.9, 10, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " @" << c.value);
+    Progress p(nullptr);
+    p.SetAttribute("min", std::to_string(c.min));
+    p.SetAttribute("max", std::to_string(c.max));
+    p.SetValue(c.value);
+    EXPECT_EQ(p.FilledLength(c.length), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace ui

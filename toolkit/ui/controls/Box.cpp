@@ -1,0 +1,26 @@
+#include "ui/controls/Box.h"
+
+namespace ui {
+
+Box::Box(const StyleScope* scope, Axis axis) : Control(scope), axis_(axis) {}
+
+bool Box::SetAttribute(std::string_view name, std::string_view value) {
+  if (name == "padding") {
+    padding_ = ParseRect(value);
+  } else if (name == "childmargin") {
+    int m = ParseInt(value);
+    childMargin_ = m < 0 ? 0 : m;
+  } else {
+    return Control::SetAttribute(name, value);
+  }
+  return true;
+}
+
+Control* Box::AddChild(std::unique_ptr<Control> child) {
+  if (!child) return nullptr;
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+#include "ui/controls/CheckBox.h"
+
+namespace ui {
+
+bool CheckBox::SetAttribute(std::string_view name, std::string_view value) {
+  static constexpr std::string_view kNames[4] = {"selectednormalimage", "selectedhotimage", "selectedpushedimage",
+                                                 "selecteddisabledimage"};
+  if (name == "selected") {
+    selected_ = ParseBool(value);
+    return true;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (name == kNames[i]) {
+      selectedImages_[i] = ParseImageString(value);
+      return true;
+    }
+  }
+  return Button::SetAttribute(name, value);
+}
+
+const ImageString* CheckBox::SizingImage() const {
+  if (const ImageString* image = Button::SizingImage()) return image;
+  for (const ImageString& image : selectedImages_) {
+    if (!image.empty()) return &image;
+  }
+  return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,116 @@
+#include "ui/controls/Control.h"
+
+#include <string>
+
+#include "ui/controls/StyleScope.h"
+
+namespace ui {
+
+namespace {
+
+// Classes may name classes; a class that (directly or not) names itself must
+// not recurse without end.
+constexpr int kMaxClassDepth = 8;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+Control::Control(const StyleScope* scope) : scope_(scope) {}
+
+Control::~Control() = default;
+
+uint32_t Control::ResolveColor(std::string_view name) const {
+  return scope_ ? scope_->Color(std::string(name)) : 0;
+}
+
+void Control::ApplyAttributeList(const AttributeList& list) {
+  for (const XmlAttribute& a : list) SetAttribute(a.name, a.value);
+}
+
+bool Control::ApplyClass(std::string_view names) {
+  if (!scope_ || classDepth_ >= kMaxClassDepth) return true;
+  ++classDepth_;
+  size_t pos = 0;
+  while (pos < names.size()) {
+    while (pos < names.size() && IsBlank(names[pos])) ++pos;
+    size_t end = pos;
+    while (end < names.size() && !IsBlank(names[end])) ++end;
+    if (end > pos) {
+      if (const AttributeList* list = scope_->FindClass(std::string(names.substr(pos, end - pos)))) {
+        ApplyAttributeList(*list);
+      }
+    }
+    pos = end;
+  }
+  --classDepth_;
+  return true;
+}
+
+bool Control::SetAttribute(std::string_view name, std::string_view value) {
+  static constexpr std::string_view kStateNames[4] = {"normal", "hot", "pushed", "disabled"};
+  if (name == "class") return ApplyClass(value);
+  if (name == "name") name_.assign(value);
+  else if (name == "width") width_ = ParseLength(value);
+  else if (name == "height") height_ = ParseLength(value);
+  else if (name == "minwidth") minWidth_ = ParseInt(value);
+  else if (name == "maxwidth") maxWidth_ = ParseInt(value);
+  else if (name == "minheight") minHeight_ = ParseInt(value);
+  else if (name == "maxheight") maxHeight_ = ParseInt(value);
+  else if (name == "margin") margin_ = ParseRect(value);
+  else if (name == "halign") {
+    if (value == "left") halign_ = HorAlign::kLeft;
+    else if (value == "center") halign_ = HorAlign::kCenter;
+    else if (value == "right") halign_ = HorAlign::kRight;
+  } else if (name == "valign") {
+    if (value == "top") valign_ = VerAlign::kTop;
+    else if (value == "center") valign_ = VerAlign::kCenter;
+    else if (value == "bottom") valign_ = VerAlign::kBottom;
+  } else if (name == "visible") visible_ = ParseBool(value);
+  else if (name == "mouse") mouseEnabled_ = ParseBool(value);
+  else if (name == "cursortype") {
+    if (value == "arrow") cursor_ = CursorType::kArrow;
+    else if (value == "hand") cursor_ = CursorType::kHand;
+    else if (value == "ibeam") cursor_ = CursorType::kIBeam;
+  } else if (name == "tooltiptext") tooltip_.assign(value);
+  else if (name == "bkcolor") bkColor_ = ResolveColor(value);
+  else if (name == "bkimage") bkImage_ = ParseImageString(value);
+  else if (name == "bordersize") {
+    // One number is the same width on every side; a list gives each side.
+    if (value.find(',') == std::string_view::npos) {
+      int w = ParseInt(value);
+      borderSize_ = UiRect{w, w, w, w};
+    } else {
+      borderSize_ = ParseRect(value);
+    }
+  } else if (name == "bordercolor") borderColor_ = ResolveColor(value);
+  else if (name == "borderround") borderRound_ = ParseSize(value);
+  else {
+    for (int i = 0; i < 4; ++i) {
+      const std::string_view s = kStateNames[i];
+      if (name.size() == s.size() + 5 && name.substr(0, s.size()) == s) {
+        std::string_view suffix = name.substr(s.size());
+        if (suffix == "image") {
+          stateImages_[i] = ParseImageString(value);
+          return true;
+        }
+        if (suffix == "color") {
+          stateColors_[i] = ResolveColor(value);
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+const ImageString* Control::SizingImage() const {
+  if (!bkImage_.empty()) return &bkImage_;
+  for (const ImageString& image : stateImages_) {
+    if (!image.empty()) return &image;
+  }
+  return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,130 @@
+// The base of every control: name, size rules, placement in its box, the
+// background and per-state looks, and the rectangle the layout gave it.
+//
+// Attributes are applied one at a time with the syntax of layout files, so
+// a later attribute overrides an earlier one and code can change a control
+// exactly as a file would (SetAttribute("width", "80")).
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/core/Geometry.h"
+#include "ui/markup/AttributeList.h"
+#include "ui/markup/ImageString.h"
+#include "ui/markup/ValueSyntax.h"
+
+namespace ui {
+
+class Box;
+class StyleScope;
+
+enum class ControlState { kNormal = 0, kHot = 1, kPushed = 2, kDisabled = 3 };
+enum class HorAlign { kLeft, kCenter, kRight };
+enum class VerAlign { kTop, kCenter, kBottom };
+enum class CursorType { kArrow, kHand, kIBeam };
+
+class Control {
+ public:
+  // `scope` resolves class and colour names; it may be null and must outlive
+  // the control.
+  explicit Control(const StyleScope* scope);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  // The element name this control is built from ("Control", "Label", ...).
+  virtual const char* TypeName() const { return "Control"; }
+
+  // Applies one attribute written as in a layout file. Returns false (and
+  // changes nothing) for an attribute this control does not know.
+  virtual bool SetAttribute(std::string_view name, std::string_view value);
+  // Applies each attribute of the list in order.
+  void ApplyAttributeList(const AttributeList& list);
+
+  // The box holding this control, or null for a root.
+  Box* parent() const { return parent_; }
+  const StyleScope* scope() const { return scope_; }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string_view name) { name_.assign(name); }
+
+  // Size rules.
+  const Length& width() const { return width_; }
+  const Length& height() const { return height_; }
+  void SetFixedWidth(int px) { width_ = Length::Fixed(px < 0 ? 0 : px); }
+  void SetFixedHeight(int px) { height_ = Length::Fixed(px < 0 ? 0 : px); }
+  void SetWidth(Length w) { width_ = w; }
+  void SetHeight(Length h) { height_ = h; }
+  int minWidth() const { return minWidth_; }
+  int maxWidth() const { return maxWidth_; }
+  int minHeight() const { return minHeight_; }
+  int maxHeight() const { return maxHeight_; }
+  const UiRect& margin() const { return margin_; }
+  HorAlign halign() const { return halign_; }
+  VerAlign valign() const { return valign_; }
+
+  // An invisible control is neither drawn nor given space.
+  bool visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  bool mouseEnabled() const { return mouseEnabled_; }
+  CursorType cursor() const { return cursor_; }
+  const std::string& tooltip() const { return tooltip_; }
+
+  // Looks. Colours are ARGB, 0 where none is set.
+  uint32_t bkColor() const { return bkColor_; }
+  const ImageString& bkImage() const { return bkImage_; }
+  const UiRect& borderSize() const { return borderSize_; }
+  uint32_t borderColor() const { return borderColor_; }
+  const UiSize& borderRound() const { return borderRound_; }
+  const ImageString& stateImage(ControlState s) const { return stateImages_[static_cast<int>(s)]; }
+  uint32_t stateColor(ControlState s) const { return stateColors_[static_cast<int>(s)]; }
+
+  // The image that decides an automatic size: the background image, else
+  // the first state image in the order normal, hot, pushed, disabled.
+  // Null when the control has none.
+  virtual const ImageString* SizingImage() const;
+
+  // The rectangle last given by the layout, in window coordinates.
+  const UiRect& rect() const { return rect_; }
+  void SetRect(const UiRect& r) { rect_ = r; }
+
+ protected:
+  uint32_t ResolveColor(std::string_view name) const;
+
+ private:
+  friend class Box;
+
+  bool ApplyClass(std::string_view names);
+
+  const StyleScope* scope_;
+  Box* parent_ = nullptr;
+  std::string name_;
+  Length width_ = Length::Stretch();
+  Length height_ = Length::Stretch();
+  int minWidth_ = 0;
+  int maxWidth_ = INT_MAX;
+  int minHeight_ = 0;
+  int maxHeight_ = INT_MAX;
+  UiRect margin_;
+  HorAlign halign_ = HorAlign::kLeft;
+  VerAlign valign_ = VerAlign::kTop;
+  bool visible_ = true;
+  bool mouseEnabled_ = true;
+  CursorType cursor_ = CursorType::kArrow;
+  std::string tooltip_;
+  uint32_t bkColor_ = 0;
+  ImageString bkImage_;
+  UiRect borderSize_;
+  uint32_t borderColor_ = 0;
+  UiSize borderRound_;
+  std::array<ImageString, 4> stateImages_;
+  std::array<uint32_t, 4> stateColors_{};
+  UiRect rect_;
+  int classDepth_ = 0;
+};
+
+}  // namespace ui
