@@ -1,16 +1,4 @@
-# Cross-compiles for Windows with Debian's mingw-w64 (posix thread model, so
-# std::thread and std::mutex are available).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiles for Windows i686 with mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(LUMIVANE_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER   ${LUMIVANE_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${LUMIVANE_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER  ${LUMIVANE_TRIPLET}-windres)
-set(CMAKE_DLLTOOL      ${LUMIVANE_TRIPLET}-dlltool)
-set(CMAKE_NM           ${LUMIVANE_TRIPLET}-nm)
-set(CMAKE_OBJDUMP      ${LUMIVANE_TRIPLET}-objdump)
-set(CMAKE_FIND_ROOT_PATH /usr/${LUMIVANE_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,0 +1,15 @@
+# Shared by both mingw-w64 toolchain files, which set LUMIVANE_TRIPLET and
+# CMAKE_SYSTEM_PROCESSOR first. Debian's posix thread-model compilers give
+# std::thread and std::mutex.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER   ${LUMIVANE_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${LUMIVANE_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER  ${LUMIVANE_TRIPLET}-windres)
+set(CMAKE_DLLTOOL      ${LUMIVANE_TRIPLET}-dlltool)
+set(CMAKE_NM           ${LUMIVANE_TRIPLET}-nm)
+set(CMAKE_OBJDUMP      ${LUMIVANE_TRIPLET}-objdump)
+set(CMAKE_FIND_ROOT_PATH /usr/${LUMIVANE_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
