@@ -58,6 +58,7 @@ endfunction()
 # Only kernel32, msvcrt, advapi32 and ws2_32 remain ordinary imports.
 set(LUMIVANE_DELAYED_DLLS version gdiplus comctl32 crypt32 bcrypt iphlpapi msimg32 uxtheme dwmapi
     user32 gdi32 shell32 ole32 oleaut32 shlwapi comdlg32 imm32 winmm)
+string(REPLACE ";" "|" LUMIVANE_DELAYED_DLLS_REGEX "${LUMIVANE_DELAYED_DLLS}")
 add_library(lumivane_system_dlls INTERFACE)
 foreach(dll IN LISTS LUMIVANE_DELAYED_DLLS)
   lumivane_delay_import(${dll})

@@ -1,0 +1,68 @@
+#include "install/InstallFiles.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "install/EntryName.h"
+
+namespace {
+
+// Owns a FindFirstFileW search handle.
+class ScopedFind {
+ public:
+  explicit ScopedFind(HANDLE find) : find_(find) {}
+  ScopedFind(const ScopedFind&) = delete;
+  ScopedFind& operator=(const ScopedFind&) = delete;
+  ~ScopedFind() {
+    if (valid()) FindClose(find_);
+  }
+  bool valid() const { return find_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE find_;
+};
+
+bool IsFolder(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+int64_t QueryFileSize(const std::wstring& path) {
+  // FindFirstFileW takes the last component as a pattern: a path ending with
+  // a separator has none and names nothing, and wildcards must not match
+  // some other file.
+  if (path.empty() || EndsWithSeparator(path) || path.find_first_of(L"*?") != std::wstring::npos) return -1;
+  WIN32_FIND_DATAW found;
+  ScopedFind find(FindFirstFileW(path.c_str(), &found));
+  if (!find.valid()) return -1;
+  return static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
+}
+
+std::wstring TempFolderPath() {
+  wchar_t buffer[MAX_PATH + 1];
+  DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH) return std::wstring();
+  return std::wstring(buffer, length);
+}
+
+bool CreateMissingFolders(const std::wstring& folder) {
+  std::vector<std::wstring> missing;
+  for (std::wstring f = StripTrailingSeparators(folder); !f.empty(); f = ParentFolder(f)) {
+    if (GetFileAttributesW(f.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    missing.push_back(f);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) CreateDirectoryW(it->c_str(), nullptr);
+  return IsFolder(StripTrailingSeparators(folder));
+}
+
+bool DeleteTargetFile(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  DeleteFileW(path.c_str());
+  return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}

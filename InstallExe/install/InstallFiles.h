@@ -1,0 +1,23 @@
+// Thin adapters over the Win32 file functions that extraction uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Size of the file at `path` as the directory listing reports it
+// (FindFirstFileW), or -1 when nothing is found there, also when the path
+// ends with a separator.
+int64_t QueryFileSize(const std::wstring& path);
+
+// The user's temporary folder as GetTempPathW reports it (ending with a
+// backslash), or "" when the system gives none that fits MAX_PATH.
+std::wstring TempFolderPath();
+
+// Creates `folder` and any missing folders above it, one level at a time from
+// the outermost missing one. True when `folder` exists as a folder afterwards.
+bool CreateMissingFolders(const std::wstring& folder);
+
+// Deletes the file at `path` so a new one can take its place, clearing its
+// read-only attribute first (DeleteFileW refuses read-only files). A folder is
+// not touched. True when no file remains at `path`.
+bool DeleteTargetFile(const std::wstring& path);
