@@ -1,0 +1,46 @@
+#include "window/InstallContextRules.h"
+
+#include <vector>
+
+#include "app/ProductConstants.h"
+#include "system/TextConvert.h"
+#include "system/TextUtil.h"
+
+std::wstring FileNameStem(const std::wstring& modulePath) {
+  size_t slash = modulePath.find_last_of(L"\\/");
+  std::wstring name = slash == std::wstring::npos ? modulePath : modulePath.substr(slash + 1);
+  size_t dot = name.rfind(L'.');
+  return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+ChannelFields ChannelFieldsFromStem(const std::wstring& stem) {
+  ChannelFields fields;
+  fields.setup = WideToAnsi(stem);
+  std::wstring lower = stem;
+  AsciiLower(lower);
+  std::vector<std::wstring> parts = SplitText(lower, L"_");
+  fields.pos = parts.size() >= 2 ? WideToAnsi(parts[1]) : "empty";
+  fields.bdvid = parts.size() >= 3 ? WideToAnsi(parts[2]) : "empty";
+  return fields;
+}
+
+std::wstring RoamingFromLocalAppData(const std::wstring& localAppData) {
+  std::wstring folder = localAppData;
+  size_t at = folder.rfind(L"Local");
+  if (at != std::wstring::npos) folder.replace(at, 5, L"Roaming");
+  return folder;
+}
+
+int BitnessFromArchitecture(uint16_t processorArchitecture) {
+  return processorArchitecture == 9 || processorArchitecture == 6 ? 64 : 32;
+}
+
+std::string InstallIdSource(const std::string& guidText, const std::string& timestamp, uint32_t tickCount) {
+  // The tick count wraps into negative numbers after 24.8 days of uptime, and
+  // that is how it has always been printed into the identifier.
+  return guidText + timestamp + std::to_string(static_cast<int32_t>(tickCount));
+}
+
+std::wstring InstallFolderFor(const std::wstring& baseFolder) {
+  return baseFolder + kProductKey + L"\\";
+}
