@@ -130,3 +130,36 @@ TEST(ProgressTextTest, JobPercentages) {
 }
 
 }  // namespace
+
+#include <windows.h>
+
+#include "system/RegistryKey.h"
+#include "window/InstallIdentity.h"
+
+namespace {
+
+bool IsInstallId(const std::string& id) {
+  if (id.size() != 32) return false;
+  for (char ch : id)
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
+  return true;
+}
+
+TEST(InstallIdentityTest, GeneratedOnceThenReadBack) {
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TOVRIX");
+  std::string first = ReadOrCreateInstallId();
+  EXPECT_TRUE(IsInstallId(first)) << first;
+  EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, "Software\\TOVRIX", "mn"), first);
+  EXPECT_EQ(ReadOrCreateInstallId(), first) << "a second run reuses the stored identifier";
+
+  // An empty stored value counts as none.
+  RegistryKey(HKEY_CURRENT_USER).WriteText("Software\\TOVRIX", "mn", "");
+  std::string second = ReadOrCreateInstallId();
+  EXPECT_TRUE(IsInstallId(second));
+  EXPECT_NE(second, first);
+
+  EXPECT_NE(GenerateInstallId(), GenerateInstallId());
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TOVRIX");
+}
+
+}  // namespace
