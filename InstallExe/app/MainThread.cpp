@@ -1,7 +1,23 @@
 #include "app/MainThread.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "app/ProductConstants.h"
 #include "base/ThreadManager.h"
 #include "net/CurlGlobalInit.h"
+#include "ui/skin/GlobalManager.h"
+#include "window/ExePageWnd.h"
+
+namespace {
+
+// The skin archive resource.
+constexpr UINT kSkinResourceId = 135;
+constexpr DWORD kInstallerWindowStyle = 0x00CE0000;  // WS_OVERLAPPEDWINDOW without WS_MAXIMIZEBOX
+
+}  // namespace
 
 MainThread::MainThread() : nbase::FrameworkThread("MainThread") {}
 
@@ -13,6 +29,12 @@ void MainThread::Init() {
   // transfer handle (the window-opened report, the install job).
   EnsureCurlGlobalInit();
   StartMiscThread();
+  // Without the archive every skin file is read from disk under the theme
+  // folder instead; the window reports a layout it cannot read.
+  ui::GlobalManager::OpenResZip(nullptr, kSkinResourceId, L"ZIP");
+  ui::GlobalManager::Startup(L"", L"themes\\default", L"lang\\zh_CN");
+  gdiplus_ = std::make_unique<ui::GdiplusSession>();
+  InitCommonControls();
   OpenInstallerWindow();
 }
 
@@ -25,11 +47,20 @@ void MainThread::StartMiscThread() {
 }
 
 void MainThread::OpenInstallerWindow() {
-  // The window toolkit is not part of this build yet: the UI loop runs
-  // without a window until it receives WM_QUIT.
+  wchar_t title[128];
+  std::swprintf(title, sizeof(title) / sizeof(title[0]), L"%ls -安装程序", kProductName.wide);
+  // The window owns itself from here on; the toolkit deletes it after its
+  // native window is gone.
+  auto* window = new ExePageWnd();
+  if (!window->Create(nullptr, title, kInstallerWindowStyle, 0, true)) return;
+  window->CenterWindow();
+  window->ShowWindow(true, true);
 }
 
 void MainThread::Cleanup() {
+  ui::GlobalManager::CloseResZip();
+  ui::GlobalManager::Shutdown();
+  gdiplus_.reset();
   StopMiscThread();
   nbase::ThreadManager::UnregisterThread();
 }

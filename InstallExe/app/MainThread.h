@@ -8,6 +8,7 @@
 
 #include "app/MiscThread.h"
 #include "base/FrameworkThread.h"
+#include "ui/render/GdiplusSession.h"
 
 class MainThread : public nbase::FrameworkThread {
  public:
@@ -30,4 +31,5 @@ class MainThread : public nbase::FrameworkThread {
   void StopMiscThread();
 
   std::unique_ptr<MiscThread> miscThread_;
+  std::unique_ptr<ui::GdiplusSession> gdiplus_;
 };

@@ -13,6 +13,7 @@ bool Box::SetAttribute(std::string_view name, std::string_view value) {
   } else {
     return Control::SetAttribute(name, value);
   }
+  Invalidate();
   return true;
 }
 
@@ -20,6 +21,7 @@ Control* Box::AddChild(std::unique_ptr<Control> child) {
   if (!child) return nullptr;
   child->parent_ = this;
   children_.push_back(std::move(child));
+  Invalidate();
   return children_.back().get();
 }
 

@@ -7,15 +7,21 @@ bool CheckBox::SetAttribute(std::string_view name, std::string_view value) {
                                                  "selecteddisabledimage"};
   if (name == "selected") {
     selected_ = ParseBool(value);
+    Invalidate();
     return true;
   }
   for (int i = 0; i < 4; ++i) {
     if (name == kNames[i]) {
       selectedImages_[i] = ParseImageString(value);
+      Invalidate();
       return true;
     }
   }
   return Button::SetAttribute(name, value);
+}
+
+bool CheckBox::HasHotLook() const {
+  return Button::HasHotLook() || !selectedImage(ControlState::kHot).empty();
 }
 
 const ImageString* CheckBox::SizingImage() const {

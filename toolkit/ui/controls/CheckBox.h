@@ -16,11 +16,16 @@ class CheckBox : public Button {
   bool SetAttribute(std::string_view name, std::string_view value) override;
 
   bool selected() const { return selected_; }
-  void SetSelected(bool selected) { selected_ = selected; }
+  void SetSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    Invalidate();
+  }
   const ImageString& selectedImage(ControlState s) const { return selectedImages_[static_cast<int>(s)]; }
 
   // Falls back to the selected images when the box has no ordinary ones.
   const ImageString* SizingImage() const override;
+  bool HasHotLook() const override;
 
  private:
   bool selected_ = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/controls/Box.h"
 #include "ui/controls/StyleScope.h"
 
 namespace ui {
@@ -85,6 +86,7 @@ bool Control::SetAttribute(std::string_view name, std::string_view value) {
     }
   } else if (name == "bordercolor") borderColor_ = ResolveColor(value);
   else if (name == "borderround") borderRound_ = ParseSize(value);
+  else if (name == "enabled") enabled_ = ParseBool(value);
   else {
     for (int i = 0; i < 4; ++i) {
       const std::string_view s = kStateNames[i];
@@ -92,17 +94,61 @@ bool Control::SetAttribute(std::string_view name, std::string_view value) {
         std::string_view suffix = name.substr(s.size());
         if (suffix == "image") {
           stateImages_[i] = ParseImageString(value);
+          Invalidate();
           return true;
         }
         if (suffix == "color") {
           stateColors_[i] = ResolveColor(value);
+          Invalidate();
           return true;
         }
       }
     }
     return false;
   }
+  Invalidate();
   return true;
+}
+
+void Control::SetState(ControlState s) {
+  if (state_ == s) return;
+  state_ = s;
+  Invalidate();
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Invalidate();
+}
+
+void Control::SetHotAlpha(int alpha) {
+  alpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+  if (hotAlpha_ == alpha) return;
+  hotAlpha_ = alpha;
+  Invalidate();
+}
+
+bool Control::HasHotLook() const {
+  return !stateImage(ControlState::kHot).empty() || stateColor(ControlState::kHot) != 0;
+}
+
+bool Control::FireClick() {
+  const EventArgs args{this, name_};
+  for (const Control* c = this; c; c = c->parent_) {
+    // A copy: a handler may attach further handlers while it runs.
+    const std::vector<EventCallback> handlers = c->clickHandlers_;
+    for (const EventCallback& handler : handlers) {
+      if (handler && !handler(args)) return false;
+    }
+  }
+  return true;
+}
+
+void Control::Invalidate() const {
+  const Control* top = this;
+  while (top->parent_) top = top->parent_;
+  if (top->invalidate_) top->invalidate_();
 }
 
 const ImageString* Control::SizingImage() const {

@@ -9,8 +9,10 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/core/Geometry.h"
 #include "ui/markup/AttributeList.h"
@@ -26,6 +28,18 @@ enum class ControlState { kNormal = 0, kHot = 1, kPushed = 2, kDisabled = 3 };
 enum class HorAlign { kLeft, kCenter, kRight };
 enum class VerAlign { kTop, kCenter, kBottom };
 enum class CursorType { kArrow, kHand, kIBeam };
+
+class Control;
+
+// A click as handlers see it: the control that was clicked and its name. The
+// name travels with the event, so every ancestor's handler can dispatch on it.
+struct EventArgs {
+  Control* sender = nullptr;
+  std::string name;
+};
+// Returns true to let the event go on to the next handler and ancestor,
+// false to stop it there.
+using EventCallback = std::function<bool(const EventArgs&)>;
 
 class Control {
  public:
@@ -69,7 +83,11 @@ class Control {
 
   // An invisible control is neither drawn nor given space.
   bool visible() const { return visible_; }
-  void SetVisible(bool visible) { visible_ = visible; }
+  void SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    Invalidate();
+  }
   bool mouseEnabled() const { return mouseEnabled_; }
   CursorType cursor() const { return cursor_; }
   const std::string& tooltip() const { return tooltip_; }
@@ -91,6 +109,38 @@ class Control {
   // The rectangle last given by the layout, in window coordinates.
   const UiRect& rect() const { return rect_; }
   void SetRect(const UiRect& r) { rect_ = r; }
+
+  // Interaction state set by the window from the mouse. A disabled control
+  // takes no input and draws its disabled look.
+  ControlState state() const { return state_; }
+  void SetState(ControlState s);
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Opacity (0 to 255) of the hot look over the normal one while the control
+  // fades between them; 255 when it is fully hot, 0 when fully normal.
+  int hotAlpha() const { return hotAlpha_; }
+  void SetHotAlpha(int alpha);
+  // Whether the change between normal and hot fades: true when a hot image,
+  // colour or text colour is given.
+  virtual bool HasHotLook() const;
+
+  // Click handlers. A handler attached here sees clicks on this control and,
+  // bubbling up, clicks on every control inside it. Handlers run in the
+  // order they were attached.
+  void AttachClick(EventCallback callback) { clickHandlers_.push_back(std::move(callback)); }
+  // Delivers a click on this control: first to its own handlers, then to each
+  // ancestor's, each with this control's name, until a handler returns false.
+  // Returns false when a handler stopped it.
+  //
+  // A handler may destroy the window (and so this control); the caller must
+  // check the window is alive before touching anything afterwards.
+  bool FireClick();
+
+  // Asks the window for a new picture. The request travels to the topmost
+  // box; the window installs the receiver there (SetInvalidateHandler). A
+  // tree without a window ignores it.
+  void Invalidate() const;
+  void SetInvalidateHandler(std::function<void()> handler) { invalidate_ = std::move(handler); }
 
  protected:
   uint32_t ResolveColor(std::string_view name) const;
@@ -125,6 +175,11 @@ class Control {
   std::array<uint32_t, 4> stateColors_{};
   UiRect rect_;
   int classDepth_ = 0;
+  ControlState state_ = ControlState::kNormal;
+  bool enabled_ = true;
+  int hotAlpha_ = 0;
+  std::vector<EventCallback> clickHandlers_;
+  std::function<void()> invalidate_;
 };
 
 }  // namespace ui

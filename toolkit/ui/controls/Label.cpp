@@ -31,6 +31,10 @@ void Label::SetTextAlign(std::string_view words) {
   if (has("bottom")) textVerAlign_ = VerAlign::kBottom;
 }
 
+bool Label::HasHotLook() const {
+  return Control::HasHotLook() || textColor(ControlState::kHot) != 0;
+}
+
 bool Label::SetAttribute(std::string_view name, std::string_view value) {
   static constexpr std::string_view kColorNames[4] = {"normaltextcolor", "hottextcolor", "pushedtextcolor",
                                                       "disabledtextcolor"};
@@ -44,11 +48,13 @@ bool Label::SetAttribute(std::string_view name, std::string_view value) {
     for (int i = 0; i < 4; ++i) {
       if (name == kColorNames[i]) {
         textColors_[i] = ResolveColor(value);
+        Invalidate();
         return true;
       }
     }
     return Control::SetAttribute(name, value);
   }
+  Invalidate();
   return true;
 }
 

@@ -16,7 +16,10 @@ class Label : public Control {
 
   // UTF-8 text, shown verbatim.
   const std::string& text() const { return text_; }
-  void SetText(std::string_view text) { text_.assign(text); }
+  void SetText(std::string_view text) {
+    text_.assign(text);
+    Invalidate();
+  }
   // The font id; empty means the default font.
   const std::string& font() const { return font_; }
   uint32_t textColor(ControlState s) const { return textColors_[static_cast<int>(s)]; }
@@ -30,6 +33,8 @@ class Label : public Control {
   // (else "center") and "bottom" are looked for in this order, each found
   // changing the alignment.
   void SetTextAlign(std::string_view words);
+
+  bool HasHotLook() const override;
 
  protected:
   void SetTextAlignment(HorAlign h, VerAlign v) {

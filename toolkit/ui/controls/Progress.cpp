@@ -24,6 +24,7 @@ bool Progress::SetAttribute(std::string_view name, std::string_view value) {
   } else if (name == "progressimage") progressImage_ = ParseImageString(value);
   else if (name == "progresscolor") progressColor_ = ResolveColor(value);
   else return Label::SetAttribute(name, value);
+  Invalidate();
   return true;
 }
 

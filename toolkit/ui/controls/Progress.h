@@ -16,7 +16,10 @@ class Progress : public Label {
   int minValue() const { return min_; }
   int maxValue() const { return max_; }
   double value() const { return value_; }
-  void SetValue(double value) { value_ = value; }
+  void SetValue(double value) {
+    value_ = value;
+    Invalidate();
+  }
   const ImageString& progressImage() const { return progressImage_; }
   uint32_t progressColor() const { return progressColor_; }
 

@@ -7,7 +7,10 @@ RichEdit::RichEdit(const StyleScope* scope) : Control(scope) {
 }
 
 bool RichEdit::SetAttribute(std::string_view name, std::string_view value) {
-  if (name == "text") text_.assign(value);
+  if (name == "text") {
+    text_.assign(value);
+    ++textVersion_;
+  }
   else if (name == "font") font_.assign(value);
   else if (name == "normaltextcolor") textColor_ = ResolveColor(value);
   else if (name == "multiline") multiLine_ = ParseBool(value);
@@ -16,6 +19,7 @@ bool RichEdit::SetAttribute(std::string_view name, std::string_view value) {
   else if (name == "wantreturnmsg") wantReturn_ = ParseBool(value);
   else if (name == "rich") rich_ = ParseBool(value);
   else return Control::SetAttribute(name, value);
+  Invalidate();
   return true;
 }
 

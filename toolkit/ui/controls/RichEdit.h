@@ -16,7 +16,13 @@ class RichEdit : public Control {
   bool SetAttribute(std::string_view name, std::string_view value) override;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string_view text) { text_.assign(text); }
+  void SetText(std::string_view text) {
+    text_.assign(text);
+    ++textVersion_;
+    Invalidate();
+  }
+  // Grows by one with every SetText, so the text services see new text.
+  unsigned textVersion() const { return textVersion_; }
   const std::string& font() const { return font_; }
   uint32_t textColor() const { return textColor_; }
   bool multiLine() const { return multiLine_; }
@@ -34,6 +40,7 @@ class RichEdit : public Control {
   bool vScrollBar_ = false;
   bool wantReturn_ = false;
   bool rich_ = false;
+  unsigned textVersion_ = 0;
 };
 
 }  // namespace ui

@@ -1,0 +1,89 @@
+#include "ui/render/ImageCache.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+#include <shlwapi.h>
+
+#include <map>
+#include <vector>
+
+#include "ui/skin/GlobalManager.h"
+#include "ui/skin/SkinPath.h"
+
+namespace ui {
+
+namespace {
+
+struct CacheState {
+  std::map<std::string, std::weak_ptr<SkinImage>> images;
+  int decodes = 0;
+};
+
+CacheState& State() {
+  static CacheState state;
+  return state;
+}
+
+struct StreamRelease {
+  void operator()(IStream* s) const { s->Release(); }
+};
+
+std::unique_ptr<Gdiplus::Bitmap> Decode(const std::vector<uint8_t>& bytes) {
+  std::unique_ptr<IStream, StreamRelease> stream(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
+  if (!stream) return nullptr;
+  std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream.get()));
+  if (!decoded || decoded->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  // The decoded bitmap reads from the stream for as long as it lives; a
+  // premultiplied copy owns its pixels and is also the fastest to draw.
+  const INT w = static_cast<INT>(decoded->GetWidth());
+  const INT h = static_cast<INT>(decoded->GetHeight());
+  if (w <= 0 || h <= 0) return nullptr;
+  auto copy = std::make_unique<Gdiplus::Bitmap>(w, h, PixelFormat32bppPARGB);
+  if (copy->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  {
+    Gdiplus::Graphics g(copy.get());
+    g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+    g.DrawImage(decoded.get(), Gdiplus::Rect(0, 0, w, h), 0, 0, w, h, Gdiplus::UnitPixel);
+  }
+  return copy;
+}
+
+}  // namespace
+
+SkinImage::SkinImage(std::unique_ptr<Gdiplus::Bitmap> bitmap) : bitmap_(std::move(bitmap)) {
+  if (bitmap_) size_ = UiSize{static_cast<int>(bitmap_->GetWidth()), static_cast<int>(bitmap_->GetHeight())};
+}
+
+SkinImage::~SkinImage() = default;
+
+std::shared_ptr<SkinImage> ImageCache::Get(const std::string& skinFolder, const std::string& file) {
+  if (file.empty()) return nullptr;
+  const std::string relative = JoinFolder("", skinFolder) + file;
+  const SkinReader& reader = GlobalManager::Reader();
+  // The key is the path the file is read from, so "../" spellings of one
+  // file share a single image.
+  const std::string key = ToEntryName(reader.FullPath(relative));
+  CacheState& s = State();
+  auto it = s.images.find(key);
+  if (it != s.images.end()) {
+    if (std::shared_ptr<SkinImage> alive = it->second.lock()) return alive;
+  }
+  std::vector<uint8_t> bytes;
+  if (!reader.ReadBinary(relative, &bytes) || bytes.empty()) return nullptr;
+  ++s.decodes;
+  std::unique_ptr<Gdiplus::Bitmap> bitmap = Decode(bytes);
+  if (!bitmap) return nullptr;
+  auto image = std::make_shared<SkinImage>(std::move(bitmap));
+  s.images[key] = image;
+  return image;
+}
+
+int ImageCache::DecodeCount() { return State().decodes; }
+
+int ImageCache::LiveCount() {
+  int n = 0;
+  for (const auto& [key, weak] : State().images) n += weak.expired() ? 0 : 1;
+  return n;
+}
+
+}  // namespace ui
