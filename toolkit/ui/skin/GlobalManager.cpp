@@ -3,6 +3,7 @@
 #include <versionhelpers.h>
 
 #include "ui/markup/WindowBuilder.h"
+#include "ui/render/TextUtf16.h"
 #include "ui/skin/PngInfo.h"
 #include "ui/skin/SkinArchive.h"
 #include "ui/skin/SkinPath.h"
@@ -21,15 +22,6 @@ struct State {
 State& TheState() {
   static State state;
   return state;
-}
-
-std::string WideToUtf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
 }
 
 // The message box text is cut where a Windows path buffer would end.
@@ -67,8 +59,8 @@ bool GlobalManager::HasResZip() { return TheState().archive != nullptr; }
 void GlobalManager::Startup(const std::wstring& resourceRoot, const std::wstring& theme,
                             const std::wstring& language) {
   State& s = TheState();
-  const std::string root = WideToUtf8(resourceRoot);
-  s.reader.SetResourcePath(JoinFolder(root, WideToUtf8(theme)));
+  const std::string root = Utf16ToUtf8(resourceRoot);
+  s.reader.SetResourcePath(JoinFolder(root, Utf16ToUtf8(theme)));
 
   s.resources.Clear();
   std::string text;
@@ -78,7 +70,7 @@ void GlobalManager::Startup(const std::wstring& resourceRoot, const std::wstring
   }
 
   s.strings.clear();
-  SkinReader languageReader(JoinFolder(root, WideToUtf8(language)));
+  SkinReader languageReader(JoinFolder(root, Utf16ToUtf8(language)));
   languageReader.SetArchive(s.archive.get());
   if (languageReader.ReadText(kLanguageFile, &text)) s.strings = ParseStringTable(text);
 }
