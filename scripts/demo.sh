@@ -20,7 +20,11 @@ echo "starting the installer"
 "$LUMIVANE_WINE" "$exe" &
 installer=$!
 "$LUMIVANE_WINE" "$probe" wait-ui InstallPage.exe 30000 || { echo "installer did not start" >&2; exit 1; }
-echo "running, with $("$LUMIVANE_WINE" "$probe" threads InstallPage.exe) threads: the UI thread and the misc thread"
+echo "running with $("$LUMIVANE_WINE" "$probe" threads InstallPage.exe) threads, among them the UI thread and the misc thread"
+sleep 1
+if import -display "$DISPLAY" -window root build/demo/installer.png 2>/dev/null; then
+  echo "screenshot of the display: build/demo/installer.png"
+fi
 
 t0=$(date +%s%N)
 set +e; "$LUMIVANE_WINE" "$exe"; second=$?; set -e
