@@ -9,6 +9,9 @@ echo "build ready after $(( $(date +%s) - start )) s"
 
 source scripts/rig.sh
 trap rig_down EXIT
+# The installer downloads from and reports to the host it was built for, so
+# the rig's server listens on that port.
+export LUMIVANE_SERVER_PORT=$(sed -n 's/^LUMIVANE_DOWNLOAD_HOST:STRING=127\.0\.0\.1:\([0-9]*\)$/\1/p' build/x86_64/CMakeCache.txt)
 rig_up "$PWD/build/x86_64/rig" "$PWD/build/x86_64/tests/helpers/lvprobe.exe"
 echo "rig ready after $(( $(date +%s) - start )) s"
 

@@ -47,6 +47,9 @@ constexpr char kStatisticsUrlTemplate[] =
     "/api/count/flow?data={\"appid\":\"%s\",\"mac\":\"%s\",\"appver\":\"%s\",\"fathernode\":\"%s\","
     "\"node\":\"%s\",\"time\":\"%s\",\"pos\":\"%s\",\"sign\":\"%s\",\"bdvid\":\"%s\"}";
 constexpr char kStatisticsSalt[] = LUMIVANE_STATS_SALT;
+// Where the failed-installation notice sends the user; empty offers no
+// contact button.
+constexpr char kContactUrl[] = LUMIVANE_CONTACT_URL;
 
 static_assert(SameAsciiText(kAppId.narrow, kAppId.wide), "kAppId widths differ");
 static_assert(SameAsciiText(kProductName.narrow, kProductName.wide), "kProductName widths differ");

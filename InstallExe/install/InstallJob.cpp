@@ -48,14 +48,14 @@ bool InstallJob::Download() {
   return ArchiveAccepted(archivePath_);
 }
 
-void InstallJob::Run() {
+bool InstallJob::Run() {
   if (!Download()) {
     if (!host_.StopRequested()) host_.ReportFlowEvent("error", "install");
-    return;
+    return false;
   }
   if (host_.StopRequested()) {
     DeleteFileW(archivePath_.c_str());
-    return;
+    return true;
   }
 
   PackageExtractor extractor(installDir_, [this](int percent) { host_.ReportInstallProgress(percent); });
@@ -63,7 +63,7 @@ void InstallJob::Run() {
   DeleteFileW(archivePath_.c_str());
   // A quit confirmed during extraction leaves the files but registers
   // nothing: no Uninstall entry or shortcut points at a half-made install.
-  if (host_.StopRequested()) return;
+  if (host_.StopRequested()) return true;
 
   host_.WriteUninstallEntry();
   host_.WriteInstallRecord();
@@ -75,4 +75,5 @@ void InstallJob::Run() {
   host_.ShowFinishedPage();
   host_.ReportFlowEvent("succeed", "install");
   host_.SetInstallFinished();
+  return true;
 }

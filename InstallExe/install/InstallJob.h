@@ -8,30 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "install/InstallJobHost.h"
 #include "net/HttpClient.h"
-
-// What the job needs from the installer window. Every operation is called on
-// the job's thread.
-class InstallJobHost {
- public:
-  virtual ~InstallJobHost() = default;
-  virtual void ReportInstallProgress(int percent) = 0;
-  // The download's progress; false asks the transfer to stop.
-  virtual bool OnDownloadProgress(int64_t total, int64_t received, double speed) = 0;
-  virtual void WriteUninstallEntry() = 0;
-  virtual void WriteInstallRecord() = 0;
-  virtual void CreateShortcuts() = 0;
-  virtual void RunPostInstallActions() = 0;
-  // Sends a statistics event synchronously ("error"/"succeed" in "install").
-  virtual void ReportFlowEvent(const char* node, const char* fathernode) = 0;
-  // Posts the finished page to the UI thread.
-  virtual void ShowFinishedPage() = 0;
-  virtual void SetInstallFinished() = 0;
-  // True once the user has confirmed quitting: the job then stops at the next
-  // safe point (between download attempts, before extracting, before
-  // registering) instead of keeping the process alive for minutes.
-  virtual bool StopRequested() { return false; }
-};
 
 class InstallJob {
  public:
@@ -54,7 +32,8 @@ class InstallJob {
   void SetAttemptObserver(AttemptObserver observer) { observer_ = std::move(observer); }
 
   // Runs every step; returns when the job has finished, failed or stopped.
-  void Run();
+  // False when no attempt left an acceptable archive (nothing installed).
+  bool Run();
 
   // The archive path in the temporary folder: "<temp>Corvalen.zip".
   static std::wstring DefaultArchivePath();

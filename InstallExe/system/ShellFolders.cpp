@@ -6,6 +6,7 @@
 
 #include "system/RegistryKey.h"
 #include "system/ScopedLibrary.h"
+#include "system/SystemInfo.h"
 #include "system/SystemLibrary.h"
 #include "system/TextConvert.h"
 
@@ -19,12 +20,12 @@ struct CoTaskMemDeleter {
 
 }  // namespace
 
-std::wstring QueryKnownFolder(const KNOWNFOLDERID& id) {
+std::wstring QueryKnownFolder(const KNOWNFOLDERID& id, DWORD flags) {
   ScopedLibrary shell32(LoadSystemLibrary(L"shell32.dll"));
   auto getKnownFolderPath = shell32.Proc<SHGetKnownFolderPathFn>("SHGetKnownFolderPath");
   if (!getKnownFolderPath) return std::wstring();
   PWSTR raw = nullptr;
-  HRESULT result = getKnownFolderPath(id, 0, nullptr, &raw);
+  HRESULT result = getKnownFolderPath(id, flags, nullptr, &raw);
   // The buffer is the caller's to free even when the call fails.
   std::unique_ptr<wchar_t, CoTaskMemDeleter> path(raw);
   if (FAILED(result) || !path) return std::wstring();
@@ -45,3 +46,26 @@ std::wstring GetDesktopFolder() {
 std::wstring GetProgramsFolder() {
   return ShellFolderPath(HKEY_CURRENT_USER, kShellFoldersKey, "Programs", FOLDERID_StartMenu);
 }
+
+namespace {
+
+constexpr DWORD kCreateFolderFlag = 0x8000;  // KF_FLAG_CREATE
+
+std::wstring WithBackslash(std::wstring path) {
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  return path;
+}
+
+std::wstring AppDataFolder(const KNOWNFOLDERID& id, int csidl) {
+  if (GetOsMajorVersion() >= 6) return WithBackslash(QueryKnownFolder(id, kCreateFolderFlag));
+  wchar_t buffer[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer)))
+    return std::wstring();
+  return WithBackslash(buffer);
+}
+
+}  // namespace
+
+std::wstring LocalAppDataFolder() { return AppDataFolder(FOLDERID_LocalAppData, CSIDL_LOCAL_APPDATA); }
+
+std::wstring RoamingAppDataFolder() { return AppDataFolder(FOLDERID_RoamingAppData, CSIDL_APPDATA); }

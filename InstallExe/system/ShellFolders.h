@@ -13,7 +13,8 @@ constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersio
 
 // Path of a known folder (SHGetKnownFolderPath, looked up at run time so the
 // program still starts on Windows XP), or "" when it cannot be had.
-std::wstring QueryKnownFolder(const KNOWNFOLDERID& id);
+// `flags` are the KF_FLAG_* bits (0x8000 creates a missing folder).
+std::wstring QueryKnownFolder(const KNOWNFOLDERID& id, DWORD flags = 0);
 
 // Value `valueName` of `keyPath` under `root`, converted from code page 936;
 // when that value is missing or empty, QueryKnownFolder(fallback) instead.
@@ -28,3 +29,11 @@ std::wstring GetDesktopFolder();
 // the Shell Folders value is missing, the fallback is the Start Menu folder
 // itself (one level above Programs); "" when neither is known.
 std::wstring GetProgramsFolder();
+
+// The user's local application-data folder, created when missing and ending
+// with a backslash; "" when the system cannot say. Windows XP has no known
+// folders, so there the older CSIDL lookup answers.
+std::wstring LocalAppDataFolder();
+
+// The user's roaming application-data folder, as above.
+std::wstring RoamingAppDataFolder();

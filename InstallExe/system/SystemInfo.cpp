@@ -69,6 +69,27 @@ int GetOsClass() {
   return OsClassForVersion(major, minor);
 }
 
+DWORD GetOsMajorVersion() {
+  DWORD major = 0, minor = 0;
+  // A failed query means a system new enough to have changed the call.
+  return ReportedVersion(major, minor) ? major : 10;
+}
+
+WORD NativeProcessorArchitecture() {
+  using GetNativeSystemInfoFn = void(WINAPI*)(LPSYSTEM_INFO);
+  SYSTEM_INFO info = {};
+  // Looked up by name: Windows 2000 has no GetNativeSystemInfo. A 32-bit
+  // program on a 64-bit system must ask for the native record, or it is told
+  // about its own emulated processor.
+  HMODULE kernel32 = GetModuleHandleW(L"kernel32");
+  auto getNative = kernel32 ? reinterpret_cast<GetNativeSystemInfoFn>(
+                                  reinterpret_cast<void*>(GetProcAddress(kernel32, "GetNativeSystemInfo")))
+                            : nullptr;
+  if (getNative) getNative(&info);
+  else GetSystemInfo(&info);
+  return info.wProcessorArchitecture;
+}
+
 std::string GetOsName() {
   DWORD major = 0, minor = 0;
   if (!ReportedVersion(major, minor)) return OsNameForVersion(0, 0, 0);

@@ -21,6 +21,13 @@ std::string OsNameForVersion(DWORD major, DWORD minor, DWORD build);
 // and later all report 6.2 here.
 int GetOsClass();
 
+// The major version GetVersionExW reports (10 when the query fails).
+DWORD GetOsMajorVersion();
+
+// The processor architecture of the system itself (PROCESSOR_ARCHITECTURE_*),
+// also when this program runs as a 32-bit program on a 64-bit system.
+WORD NativeProcessorArchitecture();
+
 // OsNameForVersion of the running system; the build number, which tells
 // Windows 11 apart, comes from ntdll's RtlGetNtVersionNumbers. Never fails.
 std::string GetOsName();

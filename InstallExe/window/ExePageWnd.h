@@ -1,19 +1,46 @@
-// The installer's main window: the skin's "controls.xml" with its five pages.
-// This is the shell that the page flow, the install context and the close
-// confirmation build on; for now closing it (the close cross or Alt+F4) ends
-// the program.
+// The installer's main window: the skin's "controls.xml" with its five pages
+// (0 one-click install, 1 custom install, 2 progress, 3 finished, 4 licence).
+// It derives the install context when it opens, runs the page flow from one
+// click handler, starts the install job on the misc thread and asks before
+// letting the user leave an installation that has not succeeded.
+//
+// Threading: UI thread only, apart from what InstallSession documents.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "install/InstallContext.h"
 #include "ui/window/WindowImplBase.h"
+#include "window/InstallView.h"
 
-class ExePageWnd : public ui::WindowImplBase {
+class InstallSession;
+
+namespace ui {
+class Box;
+class Label;
+class Progress;
+}  // namespace ui
+
+class ExePageWnd : public ui::WindowImplBase, public InstallView {
  public:
   static constexpr const wchar_t* kClassName = L"installPage";
 
   ExePageWnd();
   ~ExePageWnd() override;
+
+  // Makes page `index` visible and every other page invisible; an index
+  // without a page hides them all.
+  void ShowPage(int index) override;
+  // The location page for the current `installDir` base: appends the product
+  // key folder and shows the folder and the space line.
+  void UpdateLocationPage();
+  // The user confirmed quitting in the prompt dialog.
+  void OnQuitConfirmed();
+
+  // True once the install job has succeeded: closing no longer asks.
+  bool installFinished() const;
+  const InstallContext& context() const { return context_; }
 
  protected:
   std::wstring GetWindowClassName() const override { return kClassName; }
@@ -21,4 +48,32 @@ class ExePageWnd : public ui::WindowImplBase {
   void OnWindowInitialised() override;
   std::wstring GetSkinFolder() override;
   std::wstring GetSkinFile() override { return L"controls.xml"; }
+  // Every "closebtn" of this window goes to OnControlClick, which asks
+  // first; the toolkit's own close action would close without asking.
+  bool UsesDefaultCloseButton() const override { return false; }
+
+ private:
+  bool OnControlClick(const ui::EventArgs& args);
+  void ChooseFolder();
+  void ShowLicence();
+  void StartInstallation();
+  void Finish();
+  void CloseOrAsk();
+  void OpenPrompt(bool installFailed);
+  void SetLabelText(const char* name, const std::wstring& text);
+
+  // InstallView
+  void ShowProgress(double value, const std::wstring& text) override;
+  void ShowInstallFailed() override;
+
+  InstallContext context_;
+  std::wstring licenceText_;
+  ui::Box* pageContainer_ = nullptr;
+  ui::Progress* progressBar_ = nullptr;
+  ui::Label* progressLabel_ = nullptr;
+  // The running (or finished) installation; null before the install button.
+  std::shared_ptr<InstallSession> session_;
+  // The open prompt dialog, so a second close request does not open another.
+  std::weak_ptr<char> promptAlive_;
+  HWND prompt_ = nullptr;
 };

@@ -5,6 +5,8 @@
 //   lvprobe threads EXE                   print the thread count of EXE
 //   lvprobe mutex-exists NAME             exit 0 if the named mutex exists
 //   lvprobe desktop                       make sure the desktop window exists
+//   lvprobe shell                         play the desktop shell until told to stop
+//   lvprobe shell-stop                    tell a running "lvprobe shell" to stop
 // Exit code 0 on success, 1 on failure, 2 on bad usage.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -98,10 +100,66 @@ int MutexExists(const wchar_t* name) {
   return 0;
 }
 
+// The shell stand-in. Xvfb runs no desktop shell, so GetShellWindow() is null
+// and a program that starts things "as the desktop user" (with the shell
+// process's token) has nobody to take the token from. This process makes a
+// hidden window of its own the shell window, so its token is the one taken.
+// The window's class and title let "shell-stop" find it; the mutex, created
+// once the window is the shell window, lets a script wait for that moment
+// ("mutex-exists lvprobe.shell").
+constexpr wchar_t kShellClass[] = L"lvprobe.Shell";
+constexpr wchar_t kShellTitle[] = L"lvprobe shell";
+constexpr wchar_t kShellReadyMutex[] = L"lvprobe.shell";
+
+LRESULT CALLBACK ShellWindowProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    DestroyWindow(w);
+    return 0;
+  }
+  if (msg == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(w, msg, wParam, lParam);
+}
+
+int Shell() {
+  using SetShellWindowFn = BOOL(WINAPI*)(HWND);
+  auto setShellWindow =
+      reinterpret_cast<SetShellWindowFn>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetShellWindow"));
+  if (!setShellWindow) return 1;
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = ShellWindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kShellClass;
+  if (!RegisterClassW(&wc)) return 1;
+  HWND w = CreateWindowExW(0, kShellClass, kShellTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+  // Refused when another window already is the shell window.
+  if (!w || !setShellWindow(w)) return 1;
+  HANDLE ready = CreateMutexW(nullptr, FALSE, kShellReadyMutex);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  if (ready) CloseHandle(ready);
+  return 0;
+}
+
+// Closes the shell stand-in's window and waits (up to 10 s) until it is gone.
+int ShellStop() {
+  HWND w = FindWindowW(kShellClass, kShellTitle);
+  if (!w) return 1;
+  PostMessageW(w, WM_CLOSE, 0, 0);
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(20))
+    if (!IsWindow(w)) return 0;
+  return 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wstring(argv[1]) == L"desktop") return GetDesktopWindow() ? 0 : 1;
+  if (argc == 2 && std::wstring(argv[1]) == L"shell") return Shell();
+  if (argc == 2 && std::wstring(argv[1]) == L"shell-stop") return ShellStop();
   if (argc < 3) return 2;
   std::wstring cmd = argv[1];
   if (cmd == L"install-ca") return InstallCa(argv[2]);

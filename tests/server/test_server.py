@@ -26,7 +26,7 @@ Routes (every listener serves all of them):
   GET /echo                  the request line and the header lines, in arrival
                              order, one per line
   GET /api/count/flow?data=  statistics endpoint: the decoded "data" text is
-                             recorded; GET /__records returns them as JSON
+                             recorded with its arrival time; GET /__records returns them as JSON
                              and DELETE /__records clears them
 """
 import argparse
@@ -107,6 +107,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(200, outcome.encode())
         if path == "/api/count/flow":
             record = {
+                "received": time.time(),
                 "raw_query": url.query,
                 "data": arg("data"),
                 "headers": [[k, v] for k, v in self.headers.items()],

@@ -1,11 +1,12 @@
 // Draws the installer window's five pages and the prompt dialog from the
 // skin embedded in this program, exactly as the windows draw them, and saves
 // each picture as a PNG file for the pixel checks of test_render.py.
-//   ui_render_pages <output folder>
+//   ui_render_pages <output folder> <licence text file>
 #include <windows.h>
 #include <gdiplus.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
+#include "ui/controls/RichEdit.h"
 #include "ui/render/DibSurface.h"
 #include "ui/render/GdiplusSession.h"
 #include "ui/render/ImageCache.h"
@@ -52,16 +54,33 @@ struct Picture {
   double progress;      // the progress bar's value on page 2
   bool installHot;      // the install button under the mouse, fully faded in
   bool consentCleared;  // the consent box unticked
+  int licence;          // 0: no licence text, 1: the licence at its start, 2: scrolled to its end
 };
+
+std::string ReadFile(const std::wstring& path) {
+  std::string bytes;
+  FILE* f = _wfopen(path.c_str(), L"rb");
+  if (!f) return bytes;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: ui_render_pages <output folder>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: ui_render_pages <output folder> <licence text file>\n");
     return 2;
   }
   const std::wstring out = std::wstring(argv[1]) + L"\\";
+  const std::string licence = ReadFile(argv[2]);
+  if (licence.empty()) {
+    std::fprintf(stderr, "cannot read the licence text\n");
+    return 1;
+  }
   if (!ui::GlobalManager::OpenResZip(nullptr, 135, L"ZIP")) {
     std::fprintf(stderr, "no skin archive in the program\n");
     return 1;
@@ -72,15 +91,17 @@ int wmain(int argc, wchar_t** argv) {
     ui::GdiplusSession gdiplus;
     if (!gdiplus.ok()) return 1;
     const Picture pictures[] = {
-        {L"page0.png", "controls.xml", 0, 1, false, false},
-        {L"page0_hot.png", "controls.xml", 0, 1, true, false},
-        {L"page0_clear.png", "controls.xml", 0, 1, false, true},
-        {L"page1.png", "controls.xml", 1, 1, false, false},
-        {L"page2_1.png", "controls.xml", 2, 1, false, false},
-        {L"page2_50.png", "controls.xml", 2, 50, false, false},
-        {L"page3.png", "controls.xml", 3, 1, false, false},
-        {L"page4.png", "controls.xml", 4, 1, false, false},
-        {L"prompt.png", "popwnd.xml", -1, 0, false, false},
+        {L"page0.png", "controls.xml", 0, 1, false, false, 0},
+        {L"page0_hot.png", "controls.xml", 0, 1, true, false, 0},
+        {L"page0_clear.png", "controls.xml", 0, 1, false, true, 0},
+        {L"page1.png", "controls.xml", 1, 1, false, false, 0},
+        {L"page2_1.png", "controls.xml", 2, 1, false, false, 0},
+        {L"page2_50.png", "controls.xml", 2, 50, false, false, 0},
+        {L"page3.png", "controls.xml", 3, 1, false, false, 0},
+        {L"page4.png", "controls.xml", 4, 1, false, false, 0},
+        {L"page4_licence.png", "controls.xml", 4, 1, false, false, 1},
+        {L"page4_licence_end.png", "controls.xml", 4, 1, false, false, 2},
+        {L"prompt.png", "popwnd.xml", -1, 0, false, false, 0},
     };
     for (const Picture& p : pictures) {
       ui::LayoutLoadResult loaded = ui::GlobalManager::LoadWindowLayout("zelqa", p.layout);
@@ -112,9 +133,22 @@ int wmain(int argc, wchar_t** argv) {
       } else {
         layout.Find<ui::Label>("title")->SetText("您确定要退出安装吗？");
       }
+      auto* licenceBox = layout.Find<ui::RichEdit>("edt_shouquan");
+      if (p.licence > 0) licenceBox->SetText(licence);
       ui::WindowRenderer renderer(&layout, "zelqa");
       ui::DibSurface surface;
-      if (!renderer.Paint(&surface) || !SavePng(surface, out + p.file)) {
+      bool drawn = renderer.Paint(&surface);
+      if (drawn && p.licence == 2) {
+        // The text services exist once the box was drawn; scroll, then draw
+        // again.
+        licenceBox->ScrollTo(std::numeric_limits<int>::max());
+        drawn = renderer.Paint(&surface);
+      }
+      if (p.licence > 0) {
+        const ui::ScrollMetrics m = licenceBox->VScroll();
+        std::printf("%ls: scroll range %d..%d, page %d, position %d\n", p.file, m.min, m.max, m.page, m.pos);
+      }
+      if (!drawn || !SavePng(surface, out + p.file)) {
         std::fprintf(stderr, "could not draw %ls\n", p.file);
         ++failures;
       }

@@ -12,6 +12,11 @@ import lvrig
 SHADOW = 14
 RENDER = os.path.join(lvrig.BUILD, "tests", "ui", "ui_render_pages.exe")
 SKIN = os.path.join(lvrig.SOURCE, "resources", "themes", "default", "zelqa")
+PUBLIC = os.path.join(lvrig.SOURCE, "resources", "themes", "default", "public")
+LICENCE = os.path.join(lvrig.SOURCE, "resources", "licence", "licence.txt")
+# The licence box on page 4 (content coordinates) and its 14-pixel bar.
+BOX = (45, 45, 555, 259)
+BAR_LEFT = BOX[2] - 14
 
 
 def skin_pixel(name, x, y):
@@ -26,7 +31,7 @@ class RenderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="render-")
-        r = lvrig.run(RENDER, lvrig.winpath(cls.dir))
+        r = lvrig.run(RENDER, lvrig.winpath(cls.dir), lvrig.winpath(LICENCE))
         assert r.returncode == 0, r.stderr
         print(r.stdout.decode(errors="replace").strip())
 
@@ -98,6 +103,40 @@ class RenderTest(unittest.TestCase):
             with self.subTest(what):
                 colours = set(self.pic(name).crop(tuple(v + SHADOW for v in box)).getdata())
                 self.assertGreater(len(colours), 8, what)
+
+
+    def dark_pixels(self, name, box):
+        img = self.pic(name).crop(tuple(v + SHADOW for v in box))
+        return sum(1 for r, g, b, a in img.getdata() if r < 128 and g < 128 and b < 128)
+
+    def test_licence_text_is_drawn_opaque_in_its_box(self):
+        text_area = (BOX[0], BOX[1], BAR_LEFT, BOX[3])
+        # Without text the box is the page's plain white.
+        self.assertEqual(self.dark_pixels("page4.png", text_area), 0)
+        for name in ["page4_licence.png", "page4_licence_end.png"]:
+            with self.subTest(name):
+                # A box full of dark grey text: thousands of glyph pixels.
+                self.assertGreater(self.dark_pixels(name, text_area), 3000)
+                img = self.pic(name).crop(tuple(v + SHADOW for v in text_area))
+                # GDI text left alpha 0; the window would show holes there.
+                self.assertEqual(min(a for _, _, _, a in img.getdata()), 255)
+        # Scrolled to the end, other lines show.
+        shifted = tuple(v + SHADOW for v in text_area)
+        self.assertNotEqual(self.pic("page4_licence.png").crop(shifted).tobytes(),
+                            self.pic("page4_licence_end.png").crop(shifted).tobytes())
+
+    def test_licence_scroll_bar_thumb_follows_the_position(self):
+        # The thumb image's opaque middle column.
+        thumb = Image.open(os.path.join(PUBLIC, "vscrollbar", "thumb_normal.png")).convert("RGBA").getpixel((7, 27))
+        x = BAR_LEFT + 7
+        top, bottom = BOX[1] + 20, BOX[3] - 20
+        cases = [("page4_licence.png", top, bottom), ("page4_licence_end.png", bottom, top)]
+        for name, on, off in cases:
+            with self.subTest(name):
+                self.assertTrue(near(self.at(name, x, on), thumb), self.at(name, x, on))
+                self.assertEqual(self.at(name, x, off), (255, 255, 255, 255))
+        # No bar without text.
+        self.assertEqual(self.at("page4.png", x, top), (255, 255, 255, 255))
 
 
 if __name__ == "__main__":

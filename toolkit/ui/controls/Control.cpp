@@ -151,6 +151,12 @@ void Control::Invalidate() const {
   if (top->invalidate_) top->invalidate_();
 }
 
+ControlHost* Control::host() const {
+  const Control* top = this;
+  while (top->parent_) top = top->parent_;
+  return top->host_;
+}
+
 const ImageString* Control::SizingImage() const {
   if (!bkImage_.empty()) return &bkImage_;
   for (const ImageString& image : stateImages_) {

@@ -22,6 +22,7 @@
 namespace ui {
 
 class Box;
+class ControlHost;
 class StyleScope;
 
 enum class ControlState { kNormal = 0, kHot = 1, kPushed = 2, kDisabled = 3 };
@@ -141,6 +142,10 @@ class Control {
   // tree without a window ignores it.
   void Invalidate() const;
   void SetInvalidateHandler(std::function<void()> handler) { invalidate_ = std::move(handler); }
+  // The window showing the tree, found on the topmost box; null for a tree
+  // without a window. SetHost is for the window, on the topmost box.
+  ControlHost* host() const;
+  void SetHost(ControlHost* host) { host_ = host; }
 
  protected:
   uint32_t ResolveColor(std::string_view name) const;
@@ -180,6 +185,7 @@ class Control {
   int hotAlpha_ = 0;
   std::vector<EventCallback> clickHandlers_;
   std::function<void()> invalidate_;
+  ControlHost* host_ = nullptr;
 };
 
 }  // namespace ui

@@ -1,28 +1,51 @@
-// A scrollable multi-line text box. This class holds its settings; the
-// windowless rich-edit text services that show it are attached by the window.
+// A scrollable multi-line text box shown by windowless rich-edit text
+// services (RichEditHost): word-wrapped text in the box's font and colour,
+// mouse selection, Ctrl+C copy, and a vertical scroll bar drawn by the
+// toolkit (the skin's "vscrollbar" class) while the text is longer than the
+// box. The bar's width is kept free at the right whenever the box has
+// vscrollbar="true", so showing the bar never re-wraps the text.
+//
+// The text services are created when the box is first drawn and released
+// when the box dies. The window hands the box its mouse, wheel, keyboard and
+// focus messages (window coordinates); the renderer has it draw its text.
+//
+// Threading: UI thread only.
 #pragma once
 
+#include <windows.h>
+
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "ui/controls/Control.h"
+#include "ui/controls/ScrollBar.h"
 
 namespace ui {
+
+class RichEditHost;
 
 class RichEdit : public Control {
  public:
   explicit RichEdit(const StyleScope* scope);
+  ~RichEdit() override;
 
   const char* TypeName() const override { return "RichEdit"; }
   bool SetAttribute(std::string_view name, std::string_view value) override;
 
+  // The text as UTF-8. Line breaks (CR LF or LF) and tabs are kept.
   const std::string& text() const { return text_; }
-  void SetText(std::string_view text) {
-    text_.assign(text);
-    ++textVersion_;
-    Invalidate();
-  }
+  // Replaces the text and scrolls back to its start.
+  void SetText(std::string_view text);
   // Grows by one with every SetText, so the text services see new text.
   unsigned textVersion() const { return textVersion_; }
+  // Gives this box the window's keyboard focus: arrows, page keys, Home,
+  // End and Ctrl+C reach it whenever the window has the focus. Works before
+  // the window is shown; does nothing for a box without a window.
+  void SetFocus();
+  // Whether the box has the window's keyboard focus (see SetFocus).
+  bool focused() const;
+
   const std::string& font() const { return font_; }
   uint32_t textColor() const { return textColor_; }
   bool multiLine() const { return multiLine_; }
@@ -30,8 +53,52 @@ class RichEdit : public Control {
   bool vScrollBar() const { return vScrollBar_; }
   bool wantReturn() const { return wantReturn_; }
   bool rich() const { return rich_; }
+  const ScrollBar& scrollBar() const { return bar_; }
+
+  // Geometry in window coordinates: the text's rectangle (the box less the
+  // bar's width when the box has a bar) and the bar's.
+  UiRect TextRect() const;
+  UiRect BarRect() const;
+  // The services' scroll state; all zero before they exist.
+  ScrollMetrics VScroll() const;
+  // Whether the bar is drawn: the box has one and the text is longer.
+  bool ShowsScrollBar() const;
+  UiRect ThumbRect() const;
+  // The bar's images for its current state (hot while the mouse is over the
+  // bar, pushed while the thumb is dragged).
+  const ImageString& BarBkImage() const;
+  const ImageString& ThumbImage() const;
+
+  // Draws the text onto `dc`, only inside `clip`, creating the text services
+  // on first use. False when they cannot be created (nothing is drawn).
+  bool DrawText(HDC dc, const UiRect& clip);
+  // Scrolls to a position of VScroll() (clamped).
+  void ScrollTo(int pos);
+
+  // Input from the window, points in window coordinates. OnMouseDown
+  // returns true when the box wants the following moves and the release
+  // (it started a selection or a thumb drag).
+  bool OnMouseDown(POINT pt, WPARAM keys, bool doubleClick);
+  void OnMouseMove(POINT pt, WPARAM keys);
+  void OnMouseUp(POINT pt, WPARAM keys);
+  void OnMouseLeave();
+  // A wheel turn of `delta` (WHEEL_DELTA per notch, positive away from the
+  // user); true when the box scrolled or could have.
+  bool OnWheel(int delta);
+  // A key press while the box has the focus; true when the box used it.
+  bool OnKeyDown(WPARAM key);
+  // The window gained or lost the keyboard focus while the box holds it.
+  void OnFocusChanged(bool focused);
+  // Sets the cursor for a point over the box: an arrow over the bar, the
+  // text services' choice (an I-beam) over the text.
+  void SetCursorAt(POINT pt);
 
  private:
+  bool EnsureServices();
+  void SyncText();
+  void Copy();
+  void SetBarHot(bool hot);
+
   std::string text_;
   std::string font_;
   uint32_t textColor_ = 0;
@@ -41,6 +108,18 @@ class RichEdit : public Control {
   bool wantReturn_ = false;
   bool rich_ = false;
   unsigned textVersion_ = 0;
+
+  ScrollBar bar_;
+  bool barHot_ = false;
+  bool draggingThumb_ = false;
+  int dragOffset_ = 0;
+  bool selecting_ = false;
+  int wheelRemainder_ = 0;
+
+  // Last, so the services go before anything they may call back into.
+  unsigned shownVersion_ = 0;
+  bool servicesFailed_ = false;
+  std::unique_ptr<RichEditHost> host_;
 };
 
 }  // namespace ui

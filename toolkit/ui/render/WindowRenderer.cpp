@@ -3,8 +3,10 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "ui/controls/RichEdit.h"
 #include "ui/layout/BoxLayout.h"
 #include "ui/render/FontCache.h"
 #include "ui/render/ImageCache.h"
@@ -16,9 +18,7 @@ WindowRenderer::WindowRenderer(WindowLayout* layout, std::string skinFolder)
     : layout_(layout),
       skinFolder_(std::move(skinFolder)),
       painter_([this](const std::string& file) { return Image(file); },
-               [this](RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip) {
-                 if (richEdit_) richEdit_(box, g, clip);
-               }),
+               [this](RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip) { PaintRichEdit(box, g, clip); }),
       measureBitmap_(std::make_unique<Gdiplus::Bitmap>(1, 1, PixelFormat32bppPARGB)),
       measureGraphics_(std::make_unique<Gdiplus::Graphics>(measureBitmap_.get())) {
   measureGraphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
@@ -35,8 +35,6 @@ std::shared_ptr<SkinImage> WindowRenderer::Image(const std::string& file) {
   images_[file] = image;
   return image;
 }
-
-void WindowRenderer::SetRichEditPaint(ControlPainter::RichEditPaint paint) { richEdit_ = std::move(paint); }
 
 UiSize WindowRenderer::MeasureText(std::string_view text, const std::string& fontId, bool singleLine, int maxWidth) {
   const std::wstring wide = Utf8ToUtf16(text);
@@ -77,9 +75,33 @@ bool WindowRenderer::Paint(DibSurface* surface) {
   Gdiplus::Bitmap target(size.cx, size.cy, surface->stride(), PixelFormat32bppPARGB,
                          reinterpret_cast<BYTE*>(surface->bits()));
   Gdiplus::Graphics g(&target);
+  target_ = surface;
   painter_.Paint(g, *layout_->shadowBox());
+  target_ = nullptr;
   g.Flush(Gdiplus::FlushIntentionSync);
   return true;
+}
+
+void WindowRenderer::PaintRichEdit(RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip) {
+  if (!target_) return;
+  const UiRect text = box.TextRect();
+  const RECT area{std::max(text.left, clip.left), std::max(text.top, clip.top), std::min(text.right, clip.right),
+                  std::min(text.bottom, clip.bottom)};
+  if (area.right > area.left && area.bottom > area.top) {
+    // GDI+ writes the same pixels: what it drew so far (the box's background)
+    // must be there before GDI draws over it.
+    g.Flush(Gdiplus::FlushIntentionSync);
+    if (box.DrawText(target_->dc(), UiRect{area.left, area.top, area.right, area.bottom})) {
+      // GDI leaves alpha 0 where it drew; the box lies on an opaque page, so
+      // its whole text area is made opaque again.
+      target_->MakeOpaque(area);
+    }
+  }
+  if (box.ShowsScrollBar()) {
+    const UiRect bar = box.BarRect();
+    painter_.DrawImage(g, box.BarBkImage(), bar);
+    painter_.DrawImage(g, box.ThumbImage(), box.ThumbRect());
+  }
 }
 
 }  // namespace ui

@@ -46,17 +46,19 @@ class WindowRenderer {
   // An image of this window's skin folder, kept for the window's life.
   std::shared_ptr<SkinImage> Image(const std::string& file);
 
-  // Sets who draws rich-edit boxes (the window's text services).
-  void SetRichEditPaint(ControlPainter::RichEditPaint paint);
   const ControlPainter& painter() const { return painter_; }
 
  private:
   UiSize MeasureText(std::string_view text, const std::string& fontId, bool singleLine, int maxWidth);
+  // A text box: its text drawn by its text services with GDI straight into
+  // the surface, then its scroll bar with GDI+.
+  void PaintRichEdit(RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip);
 
   WindowLayout* layout_;
   std::string skinFolder_;
   std::map<std::string, std::shared_ptr<SkinImage>> images_;
-  ControlPainter::RichEditPaint richEdit_;
+  // The surface being drawn, while Paint runs.
+  DibSurface* target_ = nullptr;
   ControlPainter painter_;
   // A one-pixel bitmap to measure text on.
   std::unique_ptr<Gdiplus::Bitmap> measureBitmap_;

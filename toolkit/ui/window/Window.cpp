@@ -56,6 +56,12 @@ POINT ClientPoint(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPAR
 Window::Window() = default;
 
 Window::~Window() {
+  // The controls die after this body; what they do while dying must not
+  // reach a window that is going.
+  if (Box* root = GetRoot()) {
+    root->SetInvalidateHandler(nullptr);
+    root->SetHost(nullptr);
+  }
   HideTooltip();
   if (tooltip_) DestroyWindow(tooltip_);
 }
@@ -123,6 +129,7 @@ void Window::AttachLayout(std::unique_ptr<WindowLayout> layout, const std::strin
   layout_ = std::move(layout);
   renderer_ = std::make_unique<WindowRenderer>(layout_.get(), skinFolder);
   layout_->shadowBox()->SetInvalidateHandler([this] { Invalidate(); });
+  layout_->shadowBox()->SetHost(this);
   const UiSize size = layout_->WindowSize();
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -317,11 +324,111 @@ bool Window::SetControlCursor() {
   GetCursorPos(&pt);
   ScreenToClient(hwnd_, &pt);
   Control* c = FindControlAt(pt);
+  if (auto* box = dynamic_cast<RichEdit*>(c)) {
+    box->SetCursorAt(pt);
+    return true;
+  }
   const wchar_t* id = IDC_ARROW;
   if (c && c->cursor() == CursorType::kHand) id = IDC_HAND;
-  if (c && (c->cursor() == CursorType::kIBeam || dynamic_cast<RichEdit*>(c))) id = IDC_IBEAM;
+  if (c && c->cursor() == CursorType::kIBeam) id = IDC_IBEAM;
   SetCursor(LoadCursorW(nullptr, id));
   return true;
+}
+
+void Window::FocusControl(Control* control) {
+  if (control == focus_) return;
+  auto* old = dynamic_cast<RichEdit*>(focus_);
+  focus_ = control;
+  // While the window itself lacks the focus the change is only remembered;
+  // WM_SETFOCUS tells the box when the window gets it.
+  if (!hwnd_ || GetFocus() != hwnd_) return;
+  if (old) old->OnFocusChanged(false);
+  if (auto* box = dynamic_cast<RichEdit*>(focus_)) box->OnFocusChanged(true);
+}
+
+RichEdit* Window::FocusedBox() const {
+  auto* box = dynamic_cast<RichEdit*>(focus_);
+  // A box on a hidden page keeps the focus but takes no keys.
+  for (const Control* c = box; c; c = c->parent()) {
+    if (!c->visible()) return nullptr;
+  }
+  return box;
+}
+
+bool Window::RouteToBox(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MOUSEMOVE: {
+      const POINT pt = ClientPoint(lParam);
+      if (pressedBox_) {
+        pressedBox_->OnMouseMove(pt, wParam);
+        return true;
+      }
+      auto* box = dynamic_cast<RichEdit*>(FindControlAt(pt));
+      if (box != mouseBox_) {
+        if (mouseBox_) mouseBox_->OnMouseLeave();
+        mouseBox_ = box;
+      }
+      if (box) box->OnMouseMove(pt, wParam);
+      // The window's hot tracking still runs: it leaves the hot button.
+      return false;
+    }
+    case WM_MOUSELEAVE:
+      if (mouseBox_ && !pressedBox_) {
+        mouseBox_->OnMouseLeave();
+        mouseBox_ = nullptr;
+      }
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      const POINT pt = ClientPoint(lParam);
+      auto* box = dynamic_cast<RichEdit*>(FindControlAt(pt));
+      if (!box || !box->enabled()) return false;
+      HideTooltip();
+      if (box->OnMouseDown(pt, wParam, msg == WM_LBUTTONDBLCLK)) {
+        pressedBox_ = box;
+        SetCapture(hwnd_);
+      }
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      if (!pressedBox_) return false;
+      RichEdit* box = pressedBox_;
+      pressedBox_ = nullptr;
+      box->OnMouseUp(ClientPoint(lParam), wParam);
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse in the middle of a drag: end it where
+      // the mouse is.
+      if (pressedBox_ && reinterpret_cast<HWND>(lParam) != hwnd_) {
+        RichEdit* box = pressedBox_;
+        pressedBox_ = nullptr;
+        POINT pt;
+        GetCursorPos(&pt);
+        ScreenToClient(hwnd_, &pt);
+        box->OnMouseUp(pt, 0);
+      }
+      return false;
+    case WM_MOUSEWHEEL: {
+      // The wheel goes to the box under the mouse, else to the focused one.
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(hwnd_, &pt);
+      auto* box = dynamic_cast<RichEdit*>(FindControlAt(pt));
+      if (!box) box = FocusedBox();
+      return box && box->OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    }
+    case WM_KEYDOWN: {
+      RichEdit* box = FocusedBox();
+      return box && box->OnKeyDown(wParam);
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (auto* box = dynamic_cast<RichEdit*>(focus_)) box->OnFocusChanged(msg == WM_SETFOCUS);
+      return false;
+    default:
+      return false;
+  }
 }
 
 LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -330,6 +437,7 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT r = filter->MessageHandler(msg, wParam, lParam, handled);
     if (handled) return r;
   }
+  if (layout_ && RouteToBox(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_CREATE: {
       // The caption style only gives the taskbar its menu; the window draws

@@ -21,15 +21,20 @@
 #include <vector>
 
 #include "base/WeakCallback.h"
+#include "ui/controls/ControlHost.h"
 #include "ui/controls/WindowLayout.h"
 #include "ui/render/DibSurface.h"
 #include "ui/window/IUIMessageFilter.h"
 
 namespace ui {
 
+class RichEdit;
 class WindowRenderer;
 
-class Window : public virtual nbase::SupportWeakCallback {
+// Text boxes (RichEdit) get the mouse over them, the wheel, and the keyboard
+// while they hold the focus (ControlHost::FocusControl); the window
+// remembers the focused box while it is not the focus window itself.
+class Window : public virtual nbase::SupportWeakCallback, public ControlHost {
  public:
   Window();
   ~Window() override;
@@ -80,6 +85,11 @@ class Window : public virtual nbase::SupportWeakCallback {
   // them is found instead.
   Control* FindControlAt(POINT pt) const;
 
+  // ControlHost.
+  HWND NativeWindow() const override { return hwnd_; }
+  void FocusControl(Control* control) override;
+  Control* FocusedControl() const override { return focus_; }
+
  protected:
   // The native window class name.
   virtual std::wstring GetWindowClassName() const = 0;
@@ -112,6 +122,11 @@ class Window : public virtual nbase::SupportWeakCallback {
   void ShowTooltip();
   void HideTooltip();
   bool SetControlCursor();
+  // The focused text box when it is shown, else null.
+  RichEdit* FocusedBox() const;
+  // Hands the text boxes their part of a mouse, wheel or keyboard message;
+  // true when a box consumed it.
+  bool RouteToBox(UINT msg, WPARAM wParam, LPARAM lParam);
 
   HWND hwnd_ = nullptr;
   bool layered_ = true;
@@ -128,6 +143,12 @@ class Window : public virtual nbase::SupportWeakCallback {
   bool trackingMouse_ = false;
   HWND tooltip_ = nullptr;
   bool tooltipShown_ = false;
+
+  Control* focus_ = nullptr;
+  // The text box under the mouse, and the one holding the mouse between a
+  // press and its release.
+  RichEdit* mouseBox_ = nullptr;
+  RichEdit* pressedBox_ = nullptr;
 
   struct Fade {
     Control* control;

@@ -39,6 +39,7 @@ void WindowImplBase::AttachDefaultClicks() {
   static constexpr Default kDefaults[] = {
       {"closebtn", 0}, {"minbtn", SC_MINIMIZE}, {"maxbtn", SC_MAXIMIZE}, {"restorebtn", SC_RESTORE}};
   for (const Default& d : kDefaults) {
+    if (d.command == 0 && !UsesDefaultCloseButton()) continue;
     Control* c = FindControl(d.name);
     if (!c) continue;
     const WPARAM command = d.command;

@@ -29,6 +29,9 @@ class WindowImplBase : public Window, public IUIMessageFilter {
   // The skin folder ("zelqa") and the layout file in it ("controls.xml").
   virtual std::wstring GetSkinFolder() = 0;
   virtual std::wstring GetSkinFile() = 0;
+  // Whether a "closebtn" of the layout closes the window by itself. A window
+  // that asks before closing handles its close buttons itself and says no.
+  virtual bool UsesDefaultCloseButton() const { return true; }
 
  private:
   bool OnCreateWindow() override;

@@ -1,0 +1,65 @@
+#include "window/InstallSession.h"
+
+#include "install/InstallJob.h"
+
+#include <utility>
+
+#include "app/ProductConstants.h"
+#include "base/ThreadManager.h"
+#include "install/InstallRecord.h"
+#include "install/PostInstallActions.h"
+#include "install/Shortcuts.h"
+#include "install/UninstallEntry.h"
+#include "window/FlowReport.h"
+#include "window/ProgressText.h"
+
+InstallSession::InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive)
+    : context_(context), view_(view), viewAlive_(std::move(viewAlive)), packageUrl_(kPackageUrl) {}
+
+void InstallSession::RunInstallJob() {
+  InstallJob job(*this, context_.installDir, MainExePath(context_));
+  job.SetPackageUrl(packageUrl_);
+  if (!job.Run() && !stop_) {
+    PostToView([](InstallView& view) { view.ShowInstallFailed(); });
+  }
+}
+
+void InstallSession::PostToView(std::function<void(InstallView&)> update) {
+  nbase::PostTask(nbase::kThreadUi, [alive = viewAlive_, view = view_, update = std::move(update)] {
+    if (alive.expired()) return;
+    update(*view);
+  });
+}
+
+void InstallSession::ReportInstallProgress(int percent) {
+  const std::wstring text = InstallProgressText(percent);
+  PostToView([percent, text](InstallView& view) { view.ShowProgress(percent, text); });
+}
+
+bool InstallSession::OnDownloadProgress(int64_t total, int64_t received, double) {
+  // A confirmed quit aborts the transfer instead of keeping the process
+  // alive until a large download ends.
+  if (stop_) return false;
+  const std::optional<double> value = DownloadProgressValue(total, received);
+  if (value) {
+    const std::wstring text = DownloadProgressText(*value);
+    PostToView([v = *value, text](InstallView& view) { view.ShowProgress(v, text); });
+  }
+  return true;
+}
+
+void InstallSession::WriteUninstallEntry() { ::WriteUninstallEntry(context_); }
+
+void InstallSession::WriteInstallRecord() { ::WriteInstallRecord(context_); }
+
+void InstallSession::CreateShortcuts() { ::CreateShortcuts(context_); }
+
+void InstallSession::RunPostInstallActions() { ::RunPostInstallActions(context_); }
+
+void InstallSession::ReportFlowEvent(const char* node, const char* fathernode) {
+  ::ReportFlowEvent(context_, node, fathernode);
+}
+
+void InstallSession::ShowFinishedPage() {
+  PostToView([](InstallView& view) { view.ShowPage(3); });
+}

@@ -1,0 +1,67 @@
+// One installation started from the installer window: the job's own copy of
+// the install context, the flags the window and the job share, and the job's
+// way back to the window.
+//
+// Lifetime: the window and the job task share the session. The job keeps it
+// for as long as it runs, so a window that is closed (and deleted) while the
+// job runs leaves the job with everything it reads. The job reaches the
+// window only through tasks posted to the UI thread, which check there (where
+// windows are destroyed) that the window still exists before touching it.
+//
+// Threading: RunInstallJob and the InstallJobHost operations run on the misc
+// thread; RequestStop and installFinished may be called from any thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "install/InstallContext.h"
+#include "install/InstallJobHost.h"
+#include "window/InstallView.h"
+
+class InstallSession : public InstallJobHost {
+ public:
+  // `viewAlive` is the window's liveness flag; it expires when the window
+  // object is deleted.
+  InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive);
+
+  // The whole job: download, extraction, registration, launch, finished page.
+  void RunInstallJob();
+
+  // Asks a running job to stop at its next safe point. Used when the user
+  // confirms quitting: the process waits for the job, so the job should end
+  // soon and leave nothing half-registered.
+  void RequestStop() { stop_ = true; }
+  // True once the job has succeeded (its last step).
+  bool installFinished() const { return finished_; }
+
+  const InstallContext& context() const { return context_; }
+
+  // InstallJobHost: the job's steps that need the window or the context.
+  void ReportInstallProgress(int percent) override;
+  bool OnDownloadProgress(int64_t total, int64_t received, double speed) override;
+  void WriteUninstallEntry() override;
+  void WriteInstallRecord() override;
+  void CreateShortcuts() override;
+  void RunPostInstallActions() override;
+  void ReportFlowEvent(const char* node, const char* fathernode) override;
+  void ShowFinishedPage() override;
+  void SetInstallFinished() override { finished_ = true; }
+  bool StopRequested() override { return stop_; }
+
+  // For tests: the package's address instead of the product's.
+  void SetPackageUrl(std::string url) { packageUrl_ = std::move(url); }
+
+ private:
+  // Runs `update` on the UI thread if the window still exists by then.
+  void PostToView(std::function<void(InstallView&)> update);
+
+  const InstallContext context_;
+  InstallView* const view_;
+  const std::weak_ptr<char> viewAlive_;
+  std::string packageUrl_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> finished_{false};
+};

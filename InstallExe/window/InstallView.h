@@ -1,0 +1,17 @@
+// The installer window as the install job sees it.
+#pragma once
+
+#include <string>
+
+// What the session asks of the installer window. Called on the UI thread
+// only, and only while the window exists.
+class InstallView {
+ public:
+  virtual ~InstallView() = default;
+  // Sets the progress bar and the line below it.
+  virtual void ShowProgress(double value, const std::wstring& text) = 0;
+  virtual void ShowPage(int index) = 0;
+  // The package could not be downloaded: the job has ended without
+  // installing anything.
+  virtual void ShowInstallFailed() = 0;
+};

@@ -1,0 +1,74 @@
+#include "window/MessageWnd.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app/ProductConstants.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "window/ExePageWnd.h"
+
+MessageWnd::MessageWnd(ExePageWnd* owner, Mode mode) : owner_(owner), mode_(mode) {}
+
+MessageWnd::~MessageWnd() = default;
+
+std::wstring MessageWnd::GetSkinFolder() { return kAppId.wide; }
+
+LRESULT MessageWnd::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  return WindowImplBase::MessageHandler(msg, wParam, lParam, handled);
+}
+
+void MessageWnd::OnWindowInitialised() {
+  if (mode_ == Mode::kProblemNotice) {
+    ShowProblemNotice();
+  } else if (auto* title = dynamic_cast<ui::Label*>(FindControl("title"))) {
+    // The label has automatic width: it grows to the question.
+    title->SetText("您确定要退出安装吗？");
+  }
+  if (ui::Box* root = GetRoot()) {
+    root->AttachClick([alive = GetWeakFlag(), this](const ui::EventArgs& args) {
+      if (alive.expired()) return false;
+      return OnClick(args);
+    });
+  }
+}
+
+void MessageWnd::ShowProblemNotice() {
+  if (auto* title = dynamic_cast<ui::Label*>(FindControl("title"))) {
+    title->SetAttribute("width", "240");
+    title->SetAttribute("textpadding", "15,0,0,0");
+    title->SetAttribute("singleline", "false");
+    title->SetText("您当前安装进度出了问题，请您联系客服进行咨询");
+  }
+  if (ui::Control* cancel = FindControl("btn_cancel")) cancel->SetVisible(false);
+  // Without a contact address the one button simply closes the notice.
+  if (kContactUrl[0] == '\0') return;
+  if (auto* ok = dynamic_cast<ui::Label*>(FindControl("btn_ok"))) {
+    ok->SetAttribute("width", "140");
+    ok->SetAttribute("height", "34");
+    ok->SetAttribute("bordersize", "0");
+    ok->SetAttribute("bkcolor", "");
+    ok->SetAttribute("borderround", "5,5");
+    ok->SetAttribute("normaltextcolor", "white");
+    ok->SetAttribute("hottextcolor", "white");
+    ok->SetAttribute("normalimage", "file='bt3.png' source='0,0,94,38' corner='5,5,5,5'");
+    ok->SetAttribute("hotimage", "file='bt3.png' source='0,76,94,114' corner='5,5,5,5'");
+    ok->SetAttribute("pushedimage", "file='bt3.png' source='0,38,94,76' corner='5,5,5,5'");
+    ok->SetText("联系客服");
+  }
+}
+
+bool MessageWnd::OnClick(const ui::EventArgs& args) {
+  const std::string& name = args.name;
+  if (name == "closebtn" || name == "btn_cancel") {
+    Close(0);
+  } else if (name == "btn_ok") {
+    Close(1);
+    if (mode_ == Mode::kQuitQuestion) {
+      owner_->OnQuitConfirmed();
+    } else if (kContactUrl[0] != '\0') {
+      ShellExecuteA(GetParent(GetHWND()), "open", kContactUrl, nullptr, nullptr, SW_SHOWNORMAL);
+    }
+  }
+  return false;
+}

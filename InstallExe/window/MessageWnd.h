@@ -1,0 +1,44 @@
+// The small prompt dialog over the installer window ("popwnd.xml"). It is
+// shown fake-modally: the installer window is disabled while it is open and
+// enabled and focused again when it closes.
+//
+// Two uses: the quit question asked before an unfinished installation is
+// left ("确定" quits, "取消" and the close cross return), and the notice that
+// the installation failed, which can send the user to the vendor's contact
+// address when the build names one.
+//
+// Lifetime: created on the heap by the installer window, deleted by the
+// toolkit after its native window is gone. It is owned by the installer
+// window, whose native window outlives it.
+#pragma once
+
+#include <string>
+
+#include "ui/window/WindowImplBase.h"
+
+class ExePageWnd;
+
+class MessageWnd : public ui::WindowImplBase {
+ public:
+  enum class Mode { kQuitQuestion, kProblemNotice };
+
+  static constexpr const wchar_t* kClassName = L"message";
+
+  MessageWnd(ExePageWnd* owner, Mode mode = Mode::kQuitQuestion);
+  ~MessageWnd() override;
+
+  LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ protected:
+  std::wstring GetWindowClassName() const override { return kClassName; }
+  void OnWindowInitialised() override;
+  std::wstring GetSkinFolder() override;
+  std::wstring GetSkinFile() override { return L"popwnd.xml"; }
+
+ private:
+  bool OnClick(const ui::EventArgs& args);
+  void ShowProblemNotice();
+
+  ExePageWnd* const owner_;
+  const Mode mode_;
+};
