@@ -42,6 +42,22 @@ static void AppendUtf8Line(const wchar_t* path, const wchar_t* text) {
   CloseHandle(f);
 }
 
+static int g_startNumber;
+
+/* The number of lines in the log: which start this one is. */
+static int CountLogLines(const wchar_t* path) {
+  HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, NULL);
+  if (f == INVALID_HANDLE_VALUE) return 0;
+  char buffer[4096];
+  DWORD got = 0;
+  int lines = 0;
+  while (ReadFile(f, buffer, sizeof(buffer), &got, NULL) && got > 0)
+    for (DWORD i = 0; i < got; ++i) lines += buffer[i] == '\n';
+  CloseHandle(f);
+  return lines;
+}
+
 static void RecordStart(void) {
   wchar_t logPath[MAX_PATH + 32];
   swprintf(logPath, sizeof(logPath) / sizeof(logPath[0]), L"%ls\\ostramel-started.log", g_exeFolder);
@@ -51,6 +67,17 @@ static void RecordStart(void) {
   swprintf(line, sizeof(line) / sizeof(line[0]), L"%04u-%02u-%02u %02u:%02u:%02u.%03u\t%ls\t%ls\r\n", t.wYear,
            t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, g_exePath, g_workFolder);
   AppendUtf8Line(logPath, line);
+  g_startNumber = CountLogLines(logPath);
+}
+
+/* Several starts would open their windows on top of each other (with no
+ * window manager, "default position" is the screen's corner): each window
+ * steps down and right past the ones already open. */
+static BOOL CALLBACK CountOwnWindows(HWND window, LPARAM count) {
+  wchar_t name[32];
+  if (IsWindowVisible(window) && GetClassNameW(window, name, 32) && wcscmp(name, L"Ostramel.Main") == 0)
+    ++*(int*)count;
+  return TRUE;
 }
 
 static void PlaceCloseButton(HWND window) {
@@ -93,8 +120,9 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM 
       r.bottom -= BUTTON_GAP + BUTTON_H + 8;
       wchar_t text[3 * MAX_PATH + 512];
       swprintf(text, sizeof(text) / sizeof(text[0]),
-               L"Ostramel is running.\n\nProgram folder:\n%ls\n\nWorking folder:\n%ls\n\nUser: %ls", g_exeFolder,
-               g_workFolder, g_userName);
+               L"Ostramel is running (start %d in ostramel-started.log).\n\nProgram folder:\n%ls\n\n"
+               L"Working folder:\n%ls\n\nUser: %ls",
+               g_startNumber, g_exeFolder, g_workFolder, g_userName);
       HGDIOBJ old = SelectObject(dc, g_font);
       SetBkMode(dc, TRANSPARENT);
       DrawTextW(dc, text, -1, &r, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_PATH_ELLIPSIS);
@@ -142,8 +170,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE prev, LPWSTR cmdLine, int show
   wc.lpszClassName = L"Ostramel.Main";
   if (!RegisterClassExW(&wc)) return 1;
 
+  int open = 0;
+  EnumWindows(CountOwnWindows, (LPARAM)&open);
+  const int step = 32 * (open % 8);
   HWND window = CreateWindowExW(0, wc.lpszClassName, L"Ostramel", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 460, 300, NULL, NULL, instance, NULL);
+                                40 + step, 40 + step, 460, 300, NULL, NULL, instance, NULL);
   if (!window) return 1;
   (void)show;
   /* Shown normally whatever the starter asked: the window is the proof of the start. */

@@ -163,7 +163,7 @@ if [ -f "$app_dir/ostramel-started.log" ]; then
   tr -d '\r' <"$app_dir/ostramel-started.log"
   running=no
   "$LUMIVANE_WINE" "$probe" threads Ostramel.exe >/dev/null 2>&1 && running=yes
-  echo "Ostramel.exe running now: $running"
+  echo "$(grep -c . "$app_dir/ostramel-started.log") start(s) recorded; Ostramel.exe running now: $running"
 else
   echo "(Ostramel was not started)"
 fi
@@ -179,7 +179,7 @@ if [ -z "$user_display" ]; then
     if "$LUMIVANE_WINE" "$probe" threads Ostramel.exe >/dev/null 2>&1; then
       echo "Ostramel did not close on its Close button; the rig ends it"
     else
-      echo "closed Ostramel with its Close button"
+      echo "closed the Ostramel window(s) with their Close button"
     fi
   fi
   echo "screenshots in ${demo#"$PWD/"}/: $(cd "$demo" && ls [0-9]-*.png timeout.png 2>/dev/null | tr '\n' ' ')"

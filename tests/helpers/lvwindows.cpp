@@ -20,7 +20,9 @@ BOOL CALLBACK Visit(HWND hwnd, LPARAM param) {
   auto* search = reinterpret_cast<Search*>(param);
   wchar_t name[256] = {};
   GetClassNameW(hwnd, name, 256);
-  if (search->className != name || !IsWindowVisible(hwnd)) return TRUE;
+  // Class names compare without case: a class named like a system class
+  // ("message") shares that class's atom and reports its spelling.
+  if (_wcsicmp(search->className.c_str(), name) != 0 || !IsWindowVisible(hwnd)) return TRUE;
   RECT rc = {};
   GetWindowRect(hwnd, &rc);
   std::printf("%ld %ld %ld %ld %d\n", rc.left, rc.top, rc.right, rc.bottom, IsWindowEnabled(hwnd) ? 1 : 0);

@@ -70,7 +70,12 @@ bool Window::RegisterWindowClass() const {
   const std::wstring name = GetWindowClassName();
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &existing)) return true;
+  // The lookup also finds the system's global classes, and some carry names
+  // a skin may use ("Message" is the message-only windows' class): only a
+  // class of ours counts as registered. A local class of the same name is
+  // allowed and is found before the system's.
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &existing) && existing.lpfnWndProc == &Window::WndProc)
+    return true;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = &Window::WndProc;
