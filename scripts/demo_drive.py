@@ -249,24 +249,31 @@ class PageReader:
                            "not ticked": skin_image("common_choose.png", (0, 0, 16, 16))}
 
     @staticmethod
-    def share(points, get, want):
-        if not points:
+    def share(points, get, want, hidden=(), offset=(0, 0)):
+        """The share of the visible points (those outside `hidden`, content
+        rectangles covered by other windows; `offset` places the points in
+        the content) where `get` shows what `want` says; 0 when less than
+        a third of them is visible."""
+        seen = [p for p in points
+                if not any(r[0] <= p[0] + offset[0] < r[2] and r[1] <= p[1] + offset[1] < r[3] for r in hidden)]
+        if not seen or len(seen) * 3 < len(points):
             return 0.0
-        return sum(1 for p in points if close(get(p), want(p))) / len(points)
+        return sum(1 for p in seen if close(get(p), want(p))) / len(seen)
 
-    def page(self, content):
+    def page(self, content, hidden=()):
         px = content.getpixel
-        if self.share(self.bg_points, px, self.bg4.getpixel) > 0.9:
+        if self.share(self.bg_points, px, self.bg4.getpixel, hidden) > 0.9:
             return 3
-        if self.share(self.bg_points, px, self.bg.getpixel) < 0.9:
+        if self.share(self.bg_points, px, self.bg.getpixel, hidden) < 0.9:
             return None  # another page, or one being drawn
         ox, oy = self.install[0], self.install[1]
-        on_button = max(self.share(self.button_points, lambda p: px((ox + p[0], oy + p[1])), f.getpixel)
+        on_button = max(self.share(self.button_points, lambda p: px((ox + p[0], oy + p[1])), f.getpixel,
+                                   hidden, (ox, oy))
                         for f in self.button_frames)
         if on_button > 0.9:
             return 0
         plain = self.share(self.button_points, lambda p: px((ox + p[0], oy + p[1])),
-                           lambda p: self.bg.getpixel((ox + p[0], oy + p[1])))
+                           lambda p: self.bg.getpixel((ox + p[0], oy + p[1])), hidden, (ox, oy))
         return 2 if plain > 0.9 else None
 
     def consent_box(self, content):
@@ -309,6 +316,22 @@ def find_window(title, timeout, more_than=0):
 def geometry(window):
     values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split())
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def rects_above(window):
+    """Screen rectangles of the shown windows stacked above `window`."""
+    ids = xdotool("search", "--maxdepth", "1", "--onlyvisible", "--name", "", check=False).split()
+    if window not in ids:
+        return []
+    rects = []
+    for other in ids[ids.index(window) + 1:]:
+        try:
+            x, y, w, h = geometry(other)
+        except (RuntimeError, KeyError):
+            continue  # gone meanwhile
+        if w > 1 and h > 1:
+            rects.append((x, y, x + w, y + h))
+    return rects
 
 
 def screenshot(path):
@@ -370,12 +393,30 @@ def drive_install(shots):
     def content_of(shot):
         return shot.crop((ox, oy, ox + 600, oy + 400))
 
+    def hidden():
+        # Other windows over the installer's (the product, once the job has
+        # started it) in content coordinates: those pixels say nothing.
+        return [(l - ox, t - oy, r - ox, b - oy) for l, t, r, b in rects_above(window)]
+
+    def click_control(page, name, label):
+        x, y = center(control_rect(page, name))
+        x, y = ox + x, oy + y
+        covered = lambda: any(r[0] <= x < r[2] and r[1] <= y < r[3] for r in rects_above(window))
+        if covered():
+            xdotool("windowraise", window)
+            time.sleep(0.3)
+            if covered():
+                fail("another window covers %s (%s) at %d,%d" % (label, name, x, y))
+        print("clicking %s (%s) at %d,%d" % (label, name, x, y))
+        click(x, y)
+
     def wait_page(want, timeout, on_other=None):
         deadline = time.monotonic() + timeout
         checked = time.monotonic()
         while time.monotonic() < deadline:
+            covering = hidden()
             shot = screenshot(tmp)
-            page = reader.page(content_of(shot))
+            page = reader.page(content_of(shot), covering)
             if page == want:
                 return shot
             if on_other:
@@ -402,9 +443,7 @@ def drive_install(shots):
     print("page 0 (one-click install) shown; consent box %s; screenshot 1-install-page.png"
           % reader.consent_box(content_of(shot)))
 
-    x, y = center(control_rect(0, "installPage"))
-    print("clicking 立即安装 (installPage) at %d,%d" % (ox + x, oy + y))
-    click(ox + x, oy + y)
+    click_control(0, "installPage", "立即安装")
     clicked = time.monotonic()
 
     progress = {"seen": False}
@@ -429,9 +468,8 @@ def drive_install(shots):
 
     # The job itself may already have started the product once.
     before = len(windows_titled(PRODUCT_TITLE))
-    x, y = center(control_rect(3, "openmain"))
-    print("%d %s window(s) open; clicking 安装完成 (openmain) at %d,%d" % (before, PRODUCT_TITLE, ox + x, oy + y))
-    click(ox + x, oy + y)
+    print("%d %s window(s) open" % (before, PRODUCT_TITLE))
+    click_control(3, "openmain", "安装完成")
 
     product = find_window(PRODUCT_TITLE, 30, more_than=before)
     if not product:

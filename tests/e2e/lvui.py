@@ -81,6 +81,11 @@ def wait_for_event(node, timeout=30):
     return None
 
 
+def set_download_options(query):
+    """Options (e.g. "trickle=4096&interval=100") for the package download."""
+    _server("/__dl_options" + ("?" + query if query else ""))
+
+
 def serve_package(path):
     """Makes `path` the package the installer downloads (None: no package)."""
     target = os.path.join(os.environ["LUMIVANE_TEST_FILES"], "dl", "zelqa", "package.zip")
@@ -181,3 +186,5 @@ FINISH = (300, 297)
 PROMPT_OK = (175, 150)
 PROMPT_CANCEL = (270, 150)
 PROMPT_CLOSE = (345, 15)
+# The failure notice hides "取消", so its one button sits at the row's end.
+NOTICE_OK = (270, 150)

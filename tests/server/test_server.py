@@ -20,6 +20,8 @@ Routes (every listener serves all of them):
                              out) is readable at GET /__stalls/ID
       ?trickle=N[&interval=MS]
                              send N bytes every MS milliseconds (default 100)
+  GET /__dl_options?<query> makes <query> (e.g. trickle=4096) the options of
+                             every /dl/ request that brings none; no query clears them
   GET /status/<code>         answers <code> with a short body and no Location
   GET /redirect?to=<target>  302 to <target>
   GET /redirect-loop         302 to itself, for ever
@@ -51,6 +53,7 @@ class State:
         self.lock = threading.Lock()
         self.records = []
         self.stalls = {}
+        self.dl_options = ""
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -89,7 +92,16 @@ class Handler(BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         path = url.path
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
+        if path.startswith("/dl/") and not url.query:
+            # A program whose download address is built in cannot add a query:
+            # the options set with /__dl_options stand in for it.
+            with self.state.lock:
+                query = urllib.parse.parse_qs(self.state.dl_options, keep_blank_values=True)
         arg = lambda name, default=None: query.get(name, [default])[0]
+        if path == "/__dl_options":
+            with self.state.lock:
+                self.state.dl_options = url.query
+            return self.send_body(200, b"set\n")
         if path == "/hello":
             return self.send_body(200, b"hello from the test server\n")
         if path == "/echo":

@@ -1,0 +1,241 @@
+"""Whole installations under Wine: the real installer window, driven with X
+input, downloads the demo package (made with Info-ZIP zip) from the rig's
+HTTPS server, and the result is checked with independent tools: Python's
+zipfile, reg query, configparser, lnkinfo, and the product's own start log.
+Also a download that never succeeds and a quit confirmed mid-download."""
+import configparser
+import glob
+import os
+import re
+import shutil
+import subprocess
+import time
+import unittest
+import zipfile
+
+import lvrig
+import lvui
+
+PREFIX = os.environ["WINEPREFIX"]
+PACKAGE = os.path.join(lvrig.BUILD, "demo", "package.zip")
+UNINSTALL_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvalen"
+USERS = os.path.join(PREFIX, "drive_c", "users")
+# Files the installation adds beside the package's own.
+ADDED = {"main.ini", "ostramel-started.log"}
+
+
+def user_folder():
+    names = [n for n in os.listdir(USERS) if n not in ("Public", "Default")]
+    assert len(names) == 1, names
+    return os.path.join(USERS, names[0])
+
+
+def install_folder():
+    return os.path.join(user_folder(), "AppData", "Roaming", "Corvalen")
+
+
+def windows_path(path):
+    rel = os.path.relpath(path, os.path.join(PREFIX, "drive_c"))
+    return "C:\\" + rel.replace("/", "\\")
+
+
+def reg_values(key):
+    r = lvrig.run("reg", "query", key)
+    if r.returncode != 0:
+        return None
+    values = []
+    for line in r.stdout.decode("gbk").splitlines():
+        m = re.match(r"^\s{4}(\S.*?)\s{4}(REG_\w+)\s{4}(.*)$", line)
+        if m:
+            values.append((m.group(1), m.group(2), m.group(3)))
+    return values
+
+
+def lnk(path):
+    out = subprocess.run(["lnkinfo", path], capture_output=True, check=True, text=True).stdout
+    fields = {}
+    for line in out.splitlines():
+        m = re.match(r"^\s+(Local path|Working directory)\s*:\s*(.*)$", line)
+        if m:
+            fields[m.group(1)] = m.group(2)
+    return fields.get("Local path"), fields.get("Working directory")
+
+
+def links():
+    """Every "Lumivane" and "卸载" link in the prefix's user folders."""
+    # Wine links the user's Desktop, Documents and other folders to one host
+    # folder: each file counts once.
+    found = {}
+    for root, _, files in os.walk(USERS, followlinks=True):
+        for f in files:
+            if f in ("Lumivane.lnk", "卸载.lnk"):
+                path = os.path.join(root, f)
+                found.setdefault(os.path.realpath(path), path)
+    return sorted(found.values())
+
+
+def clean_prefix():
+    shutil.rmtree(install_folder(), ignore_errors=True)
+    lvrig.run("reg", "delete", UNINSTALL_KEY, "/f")
+    for link in links():
+        os.remove(link)
+    shutil.rmtree(os.path.join(user_folder(), "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                               "Programs", "Lumivane"), ignore_errors=True)
+
+
+class ShellStandIn:
+    """The desktop shell the installer takes the user's token from."""
+
+    def __init__(self):
+        self.proc = lvrig.start(lvrig.PROBE, "shell")
+        end = time.monotonic() + 30
+        while not lvrig.mutex_exists("lvprobe.shell"):
+            assert time.monotonic() < end, "the shell stand-in did not start"
+            time.sleep(0.2)
+
+    def stop(self):
+        lvrig.probe("shell-stop")
+        self.proc.wait(timeout=30)
+
+
+class FullInstallTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        lvui.check_rig_serves_build()
+
+    def setUp(self):
+        clean_prefix()
+        lvui.set_download_options("")
+        lvui.clear_events()
+        self.shell = ShellStandIn()
+        self.addCleanup(self.shell.stop)
+        self.proc = None
+
+    def tearDown(self):
+        if self.proc and self.proc.poll() is None:
+            lvrig.quit_program(self.proc)
+        lvui.set_download_options("")
+        # Any started product closes with its window.
+        subprocess.run(["xdotool", "search", "--name", "^Ostramel$", "windowclose"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def start_installer(self):
+        self.proc = lvrig.start(lvrig.INSTALLER)
+        self.assertTrue(lvrig.wait_ui())
+        lvui.origin()
+        self.assertIsNotNone(lvui.wait_for_event("inst", timeout=20))
+
+    def test_whole_installation(self):
+        lvui.serve_package(PACKAGE)
+        shared = os.path.join(USERS, "Public", "Desktop", "常用软件")
+        os.makedirs(shared, exist_ok=True)
+        self.addCleanup(shutil.rmtree, shared, True)
+        self.start_installer()
+        started = time.monotonic()
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
+        print("download, extraction and registration took %.1f s" % (time.monotonic() - started))
+        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+
+        folder = install_folder()
+        base = windows_path(folder) + "\\"
+        # The files: exactly the archive's, with the archive's contents.
+        with zipfile.ZipFile(PACKAGE) as z:
+            expected = {i.filename.rstrip("/") for i in z.infolist()}
+            on_disk = set()
+            for root, dirs, files in os.walk(folder):
+                for n in dirs + files:
+                    on_disk.add(os.path.relpath(os.path.join(root, n), folder))
+            self.assertEqual(on_disk - ADDED, expected)
+            for info in z.infolist():
+                if not info.is_dir():
+                    with open(os.path.join(folder, info.filename), "rb") as f:
+                        self.assertEqual(f.read(), z.read(info), info.filename)
+        self.assertIn("Ostramel.exe", expected)
+        # The downloaded archive is gone from the temporary folder.
+        self.assertEqual(glob.glob(os.path.join(USERS, "**", "Corvalen.zip"), recursive=True), [])
+
+        # The Uninstall entry: five text values.
+        values = reg_values(UNINSTALL_KEY)
+        self.assertIsNotNone(values, "no Uninstall entry")
+        self.assertEqual(len(values), 5, values)
+        self.assertTrue(all(t == "REG_SZ" for _, t, _ in values))
+        by_name = {n: d for n, _, d in values}
+        self.assertEqual(by_name.get("DisplayName"), "Lumivane")
+        self.assertEqual(by_name.get("UninstallString"), '"%suninst.exe"' % base)
+
+        # main.ini: two sections, nine keys, read as code page 936.
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        with open(os.path.join(folder, "main.ini"), encoding="gbk") as f:
+            ini.read_file(f)
+        self.assertEqual(len(ini.sections()), 2)
+        self.assertEqual(sum(len(ini[s]) for s in ini.sections()), 9)
+
+        # The shortcuts: desktop, Start menu (program and uninstaller) and the
+        # shared folder that already existed.
+        found = links()
+        self.assertEqual(len(found), 4, found)
+        for link in found:
+            with self.subTest(link=link):
+                target, work = lnk(link)
+                want = "uninst.exe" if link.endswith("卸载.lnk") else "Ostramel.exe"
+                self.assertEqual(target, base + want)
+                self.assertEqual(work, base.rstrip("\\"))
+        self.assertTrue(any(l.startswith(shared) for l in found))
+
+        # The job started the product once, as the desktop user.
+        log = os.path.join(folder, "ostramel-started.log")
+        end = time.monotonic() + 20
+        while not os.path.exists(log) and time.monotonic() < end:
+            time.sleep(0.2)
+        with open(log, encoding="utf-8") as f:
+            self.assertEqual(len(f.read().splitlines()), 1)
+
+        # The finished page: a close now ends the installer without asking.
+        lvui.click(*lvui.CLOSE_PAGE0)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+
+    def test_download_that_never_succeeds(self):
+        lvui.serve_package(None)
+        self.start_installer()
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assertIsNotNone(lvui.wait_for_event("error", timeout=120))
+        # The user is told, instead of watching a bar that never moves.
+        notice = lvui.wait_windows(lvui.PROMPT_CLASS, 1)
+        self.assertEqual(len(notice), 1)
+        picture = lvui.content(lvui.PROMPT_CLASS, (360, 180))
+        picture.save(os.path.join(lvrig.BUILD, "failure-notice.png"))
+        lvui.click(*lvui.NOTICE_OK, class_name=lvui.PROMPT_CLASS)
+        self.assertEqual(lvui.wait_windows(lvui.PROMPT_CLASS, 0), [])
+        # Nothing was installed, and leaving still asks.
+        self.assertIsNone(reg_values(UNINSTALL_KEY))
+        lvui.key("alt+F4")
+        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
+        lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        self.assertEqual(lvui.nodes(), ["inst", "install", "error", "iclose"])
+
+    def test_quit_confirmed_during_the_download(self):
+        lvui.serve_package(PACKAGE)
+        # About 1 KB a second: the download would take most of a minute.
+        lvui.set_download_options("trickle=512&interval=500")
+        self.start_installer()
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assertIsNotNone(lvui.wait_for_event("install", timeout=20))
+        time.sleep(2)
+        lvui.key("alt+F4")
+        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
+        lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
+        confirmed = time.monotonic()
+        self.assertEqual(self.proc.wait(timeout=60), 0)
+        print("the process ended %.1f s after the quit was confirmed" % (time.monotonic() - confirmed))
+        self.assertLess(time.monotonic() - confirmed, 20)
+        self.assertEqual(lvui.nodes(), ["inst", "install", "iclose"])
+        self.assertIsNone(reg_values(UNINSTALL_KEY), "nothing may be registered")
+        self.assertEqual(links(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
