@@ -30,7 +30,7 @@ exe=build/x86_64/InstallExe/InstallPage.exe
 probe=build/x86_64/tests/helpers/lvprobe.exe
 package=build/x86_64/demo/package.zip
 pyimg=/usr/bin/python3  # Debian's Python, with the PIL that setup-machine.sh installs
-installer= shell=
+installer='' shell=''
 
 # Waits up to $2 seconds for background job $1 to end; its exit code goes to
 # $waited_code. Returns 1 when it still runs.
@@ -76,6 +76,7 @@ cp "$package" "$LUMIVANE_TEST_FILES/dl/zelqa/package.zip"
 url=https://127.0.0.1:47443/dl/zelqa/package.zip
 curl -sS --max-time 20 --cacert "$LUMIVANE_PKI/ca.pem" -o "$demo/served.zip" "$url"
 cmp -s "$demo/served.zip" "$package" || { echo "the server does not serve the package at $url" >&2; exit 1; }
+rm -f "$demo/served.zip"
 echo "serving $url ($(unzip -Z1 "$package" | wc -l) entries)"
 
 # Xvfb runs no desktop shell; the installer starts the product with the
@@ -145,9 +146,9 @@ echo "=== Shortcuts"
 # followed; the depths keep each search to that folder's own shortcuts.
 found=0
 user_dir=${app_dir%/AppData/Roaming/Corvalen}
-for spec in "1:$user_dir/Desktop" "9:$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu" \
+for entry in "1:$user_dir/Desktop" "9:$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu" \
             "2:$WINEPREFIX/drive_c/users/Public/Desktop" "9:$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu"; do
-  depth=${spec%%:*} folder=${spec#*:}
+  depth=${entry%%:*} folder=${entry#*:}
   [ -d "$folder" ] || continue
   while IFS= read -r -d '' lnk; do
     found=1
