@@ -195,13 +195,21 @@ void ControlPainter::PaintText(Gdiplus::Graphics& g, Label& label) const {
 
   const UiRect& r = label.rect();
   const UiRect& pad = label.textPadding();
-  const Gdiplus::RectF area(static_cast<float>(r.left + pad.left), static_cast<float>(r.top + pad.top),
-                            static_cast<float>(std::max(0, r.Width() - pad.left - pad.right)),
+  Gdiplus::Font* font = FontCache::Get(label.font());
+  // GDI+ keeps a sixth of the font size free on either side of the text
+  // (the typographic format that would not is unusable with mingw's
+  // headers). The skin's sizes are made for text without that margin:
+  // "<返回" fills the 40 pixels of its button. So the layout area grows by
+  // the margin on both sides, and the text itself lands where it would
+  // without it.
+  const float margin = font ? font->GetSize() / 6.0f : 0.0f;
+  const Gdiplus::RectF area(static_cast<float>(r.left + pad.left) - margin, static_cast<float>(r.top + pad.top),
+                            static_cast<float>(std::max(0, r.Width() - pad.left - pad.right)) + 2 * margin,
                             static_cast<float>(std::max(0, r.Height() - pad.top - pad.bottom)));
   const std::wstring text = Utf8ToUtf16(label.text());
   auto format = TextFormat(label.singleLine(), label.endEllipsis(), label.textHorAlign(), label.textVerAlign());
   Gdiplus::SolidBrush brush(ToColor(argb));
-  g.DrawString(text.c_str(), static_cast<INT>(text.size()), FontCache::Get(label.font()), area, format.get(), &brush);
+  g.DrawString(text.c_str(), static_cast<INT>(text.size()), font, area, format.get(), &brush);
 }
 
 void ControlPainter::PaintBorder(Gdiplus::Graphics& g, Control& c) const {
