@@ -1,0 +1,144 @@
+// The install session's way back to the window: updates computed on the
+// job's thread arrive on the UI thread in posting order, and none arrives
+// once the window is gone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/FrameworkThread.h"
+#include "base/ThreadManager.h"
+#include "base/WeakCallback.h"
+#include "window/InstallSession.h"
+
+namespace {
+
+// The UI thread of the test: a UI loop registered under the UI identifier.
+class UiThread : public nbase::FrameworkThread {
+ public:
+  UiThread() : nbase::FrameworkThread("session test ui") { Start(nbase::MessageLoop::Kind::kUi); }
+  ~UiThread() override {
+    Stop();
+    Join();
+  }
+
+  // Runs `f` on the UI thread and waits for it.
+  template <typename F>
+  void RunAndWait(F f) {
+    std::promise<void> done;
+    nbase::PostTask(nbase::kThreadUi, [&] {
+      f();
+      done.set_value();
+    });
+    done.get_future().wait();
+  }
+
+ protected:
+  void Init() override { nbase::ThreadManager::RegisterThread(nbase::kThreadUi); }
+  void Cleanup() override { nbase::ThreadManager::UnregisterThread(); }
+};
+
+// Records what the session asks of the window, with the thread it ran on.
+class RecordingView : public InstallView, public nbase::SupportWeakCallback {
+ public:
+  struct Call {
+    std::string what;
+    double value;
+    std::wstring text;
+    DWORD thread;
+  };
+  explicit RecordingView(std::vector<Call>* calls) : calls_(calls) {}
+  void ShowProgress(double value, const std::wstring& text) override {
+    calls_->push_back({"progress", value, text, GetCurrentThreadId()});
+  }
+  void ShowPage(int index) override { calls_->push_back({"page", double(index), L"", GetCurrentThreadId()}); }
+  void ShowInstallFailed() override { calls_->push_back({"failed", 0, L"", GetCurrentThreadId()}); }
+
+ private:
+  std::vector<Call>* calls_;
+};
+
+class InstallSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui_ = std::make_unique<UiThread>();
+    ui_->RunAndWait([this] {
+      uiThreadId_ = GetCurrentThreadId();
+      view_ = std::make_unique<RecordingView>(&calls_);
+    });
+    InstallContext context;
+    context.installDir = L"C:\\nowhere\\Corvalen\\";
+    session_ = std::make_unique<InstallSession>(context, view_.get(), view_->GetWeakFlag());
+  }
+  void TearDown() override {
+    ui_->RunAndWait([this] { view_.reset(); });
+    ui_.reset();
+  }
+  // Waits until every task posted so far has run.
+  void Drain() {
+    ui_->RunAndWait([] {});
+  }
+
+  std::unique_ptr<UiThread> ui_;
+  DWORD uiThreadId_ = 0;
+  std::vector<RecordingView::Call> calls_;
+  std::unique_ptr<RecordingView> view_;
+  std::unique_ptr<InstallSession> session_;
+};
+
+TEST_F(InstallSessionTest, UpdatesArriveOnTheUiThreadInOrder) {
+  const int64_t total = 100LL * 1024 * 1024;
+  EXPECT_TRUE(session_->OnDownloadProgress(total, 0, 0));  // nothing received: no update
+  EXPECT_TRUE(session_->OnDownloadProgress(0, 10, 0));     // size not known: no update
+  EXPECT_TRUE(session_->OnDownloadProgress(total, 1, 0));
+  EXPECT_TRUE(session_->OnDownloadProgress(total, total / 2, 0));
+  session_->ReportInstallProgress(96);
+  session_->ReportInstallProgress(100);
+  session_->ShowFinishedPage();
+  Drain();
+
+  ASSERT_EQ(calls_.size(), 5u);
+  EXPECT_EQ(calls_[0].value, 2.0);
+  EXPECT_EQ(calls_[0].text, L"正在安装，请不要关闭：2%");
+  EXPECT_EQ(calls_[1].value, 25.0);
+  EXPECT_EQ(calls_[1].text, L"正在安装，请不要关闭：25%");
+  EXPECT_EQ(calls_[2].text, L"正在安装，请不要关闭：96%");
+  EXPECT_EQ(calls_[3].text, L"正在安装，请不要关闭：");
+  EXPECT_EQ(calls_[4].what, "page");
+  EXPECT_EQ(calls_[4].value, 3.0);
+  for (const auto& call : calls_) EXPECT_EQ(call.thread, uiThreadId_);
+}
+
+TEST_F(InstallSessionTest, NothingReachesAWindowThatIsGone) {
+  session_->ReportInstallProgress(60);
+  // The window goes (on the UI thread, as windows do) while updates are
+  // still queued behind it and more are posted afterwards.
+  std::promise<void> gone;
+  nbase::PostTask(nbase::kThreadUi, [this, &gone] {
+    view_.reset();
+    gone.set_value();
+  });
+  session_->ReportInstallProgress(70);
+  gone.get_future().wait();
+  session_->ReportInstallProgress(80);
+  session_->ShowFinishedPage();
+  Drain();
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].text, L"正在安装，请不要关闭：60%");
+}
+
+TEST_F(InstallSessionTest, StopAbortsTheDownloadAndIsSeenByTheJob) {
+  EXPECT_FALSE(session_->StopRequested());
+  EXPECT_FALSE(session_->installFinished());
+  session_->RequestStop();
+  EXPECT_TRUE(session_->StopRequested());
+  EXPECT_FALSE(session_->OnDownloadProgress(1000, 10, 0));
+  session_->SetInstallFinished();
+  EXPECT_TRUE(session_->installFinished());
+}
+
+}  // namespace
