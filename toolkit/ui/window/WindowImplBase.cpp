@@ -20,7 +20,10 @@ bool WindowImplBase::OnCreateWindow() {
   if (!loaded.layout) {
     // Owned by the parent (when there is one), which the box disables only
     // while it is open.
-    MessageBoxW(GetParent(GetHWND()), Utf8ToUtf16(loaded.message).c_str(), L"Duilib", MB_OK | MB_ICONERROR);
+    // (GetParent names the owner of pop-up windows only; this window may be
+    // an owned overlapped one.)
+    MessageBoxW(GetWindow(GetHWND(), GW_OWNER), Utf8ToUtf16(loaded.message).c_str(), L"Duilib",
+                MB_OK | MB_ICONERROR);
     return false;
   }
   AttachLayout(std::move(loaded.layout), folder);
