@@ -59,10 +59,12 @@ bool InstallJob::Run() {
   }
 
   PackageExtractor extractor(installDir_, [this](int percent) { host_.ReportInstallProgress(percent); });
+  extractor.SetStopCheck([this] { return host_.StopRequested(); });
   extractor.ExtractPackage(archivePath_);
   DeleteFileW(archivePath_.c_str());
-  // A quit confirmed during extraction leaves the files but registers
-  // nothing: no Uninstall entry or shortcut points at a half-made install.
+  // A quit confirmed during extraction ends it between entries and leaves
+  // the files written so far, but registers nothing: no Uninstall entry or
+  // shortcut points at a half-made install.
   if (host_.StopRequested()) return true;
 
   host_.WriteUninstallEntry();

@@ -37,6 +37,10 @@ void PackageExtractor::ExtractPackage(const std::wstring& archivePath) {
     ZipArchive archive(archivePath);
     summary_.entries = archive.EntryCount();
     for (uint64_t i = 0; i < summary_.entries; ++i) {
+      if (stopRequested_ && stopRequested_()) {
+        summary_.stopped = true;
+        return;
+      }
       ExtractFirstPass(archive, i, &retryNames);
       if (progress_) progress_(ExtractionPercent(i, summary_.entries));
     }

@@ -22,6 +22,7 @@ struct ExtractionSummary {
   uint64_t entries = 0;          // entries the archive declared (0 if it did not open)
   uint64_t skipped = 0;          // unreadable or unsafe entries: nothing written
   uint64_t failed = 0;           // first extractions that failed
+  bool stopped = false;          // a stop request ended it between entries
   std::vector<std::wstring> movedAside;  // where old files went, in order
   std::vector<std::wstring> retried;     // names extracted again in the second pass
 };
@@ -42,6 +43,11 @@ class PackageExtractor {
   // nothing and reports nothing.
   void ExtractPackage(const std::wstring& archivePath);
 
+  // Asked before each entry: true ends the extraction there, with the
+  // entries written so far left in place and no second pass. A quit the user
+  // confirmed should not wait for the rest of a large package.
+  void SetStopCheck(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+
   const ExtractionSummary& Summary() const { return summary_; }
 
   // Integer part of index / count * 45 + 50 in double precision: 50 up to
@@ -57,5 +63,6 @@ class PackageExtractor {
   const std::wstring installDir_;
   const std::wstring tempFolder_;
   const ProgressCallback progress_;
+  std::function<bool()> stopRequested_;
   ExtractionSummary summary_;
 };

@@ -23,6 +23,7 @@ class RecordingHost : public InstallJobHost {
   std::vector<int> progress;
   int downloadReports = 0;
   int stopAfterAttempts = -1;  // StopRequested turns true after this many attempts
+  int stopAfterProgress = -1;  // ... or after this many extraction reports
   int attempts = 0;
   bool finished = false;
 
@@ -46,7 +47,10 @@ class RecordingHost : public InstallJobHost {
     calls.push_back("install finished");
     finished = true;
   }
-  bool StopRequested() override { return stopAfterAttempts >= 0 && attempts >= stopAfterAttempts; }
+  bool StopRequested() override {
+    return (stopAfterAttempts >= 0 && attempts >= stopAfterAttempts) ||
+           (stopAfterProgress >= 0 && static_cast<int>(progress.size()) >= stopAfterProgress);
+  }
 };
 
 // A ZIP archive of stored entries, enough for the job's extraction step.
@@ -183,6 +187,19 @@ TEST_F(InstallJobTest, AStopRequestEndsTheJobWithoutRegisteringOrReporting) {
   EXPECT_TRUE(late.calls.empty()) << "nothing registered after the stop";
   EXPECT_TRUE(late.progress.empty()) << "nothing extracted after the stop";
   EXPECT_FALSE(FileExists(archive_)) << "the downloaded archive is not left behind";
+}
+
+TEST_F(InstallJobTest, AStopDuringExtractionEndsItBetweenEntries) {
+  RecordingHost host;
+  host.stopAfterProgress = 3;
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < 10; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", RandomBytes(700)});
+  RunJob(host, "job-stop-extract.zip", StoredZip(entries));
+  EXPECT_EQ(host.progress, (std::vector<int>{50, 54, 59})) << "three entries, then the stop";
+  EXPECT_TRUE(FileExists(installDir_ + L"f2.txt"));
+  EXPECT_FALSE(FileExists(installDir_ + L"f3.txt"));
+  EXPECT_TRUE(host.calls.empty()) << "nothing registered, no event";
+  EXPECT_FALSE(FileExists(archive_));
 }
 
 }  // namespace
