@@ -3,6 +3,7 @@ rig's statistics server: the window-opened event, the consent gate, the
 licence page, the install button and the close prompt."""
 import glob
 import os
+import shutil
 import subprocess
 import time
 import unittest
@@ -73,8 +74,7 @@ class InstallerWindowTest(unittest.TestCase):
     def test_consent_gate_then_install_from_the_licence_page(self):
         lvui.wait_for_event("inst", timeout=20)
         target = os.path.join(appdata(), "Corvalen")
-        if os.path.isdir(target):
-            os.rmdir(target) if not os.listdir(target) else None
+        shutil.rmtree(target, ignore_errors=True)
         page0 = lvui.content()
 
         # Licence page: its text appears on the first visit.
@@ -108,6 +108,39 @@ class InstallerWindowTest(unittest.TestCase):
         # Nothing to download here: the job reports its failure once.
         self.assertIsNotNone(lvui.wait_for_event("error", timeout=60))
         self.assertEqual(lvui.nodes().count("error"), 1)
+
+    def test_folder_choice(self):
+        lvui.wait_for_event("inst", timeout=20)
+        lvui.click(*lvui.CUSTOM)
+        page1 = lvui.content()
+        # Cancelled: nothing changes.
+        lvui.click(*lvui.BROWSE)
+        self.assertEqual(len(lvui.wait_windows("#32770", 1)), 1, "no folder dialog")
+        lvui.key("Escape")
+        self.assertEqual(lvui.wait_windows("#32770", 0), [])
+        lvui.move(300, 200)
+        time.sleep(0.4)
+        self.assertEqual(lvui.content().tobytes(), page1.tobytes())
+
+        # Chosen with the keyboard: the desktop is selected at first; three
+        # rows down is the user's documents folder; Enter is "确定".
+        lvui.click(*lvui.BROWSE)
+        self.assertEqual(len(lvui.wait_windows("#32770", 1)), 1)
+        lvui.key("Down", "Down", "Down", settle=0.3)
+        lvui.key("Return")
+        self.assertEqual(lvui.wait_windows("#32770", 0), [])
+        lvui.move(300, 200)
+        time.sleep(0.4)
+        self.assertNotEqual(lvui.content().crop(lvui.SAVEPATH).tobytes(), page1.crop(lvui.SAVEPATH).tobytes(),
+                            "the location line did not change")
+        documents = os.path.join(os.path.dirname(os.path.dirname(appdata())), "Documents")
+        target = os.path.join(documents, "Corvalen")
+        self.addCleanup(shutil.rmtree, target, True)
+        self.assertFalse(os.path.exists(target))
+        # The install button installs into the chosen folder's product folder.
+        lvui.click(*lvui.INSTALL_PAGE1)
+        self.assertIsNotNone(lvui.wait_for_event("install", timeout=20))
+        self.assertTrue(os.path.isdir(target), "not installed into the chosen folder")
 
     def test_close_asks_once_and_cancel_returns_to_the_same_page(self):
         lvui.click(*lvui.CUSTOM)
