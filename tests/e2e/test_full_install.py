@@ -197,6 +197,56 @@ class FullInstallTest(unittest.TestCase):
         self.assertEqual(self.proc.wait(timeout=30), 0)
         self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
 
+    def install_through_the_window(self):
+        """One installation: start, click install, wait for "succeed"."""
+        lvui.clear_events()
+        self.start_installer()
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
+
+    def test_second_installation_over_the_running_product(self):
+        lvui.serve_package(PACKAGE)
+        for f in glob.glob(os.path.join(USERS, "**", "*.del"), recursive=True):
+            os.remove(f)
+        self.install_through_the_window()
+        lvui.click(*lvui.CLOSE_PAGE0)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        folder = install_folder()
+        log = os.path.join(folder, "ostramel-started.log")
+        with open(os.path.join(folder, "main.ini"), encoding="gbk") as f:
+            first_ini = f.read()
+
+        # The first job's Ostramel.exe still runs from the install folder: its
+        # file cannot be overwritten and is moved aside instead.
+        self.install_through_the_window()
+        end = time.monotonic() + 20
+        while time.monotonic() < end:
+            with open(log, encoding="utf-8") as f:
+                if len(f.read().splitlines()) == 2:
+                    break
+            time.sleep(0.2)
+        with open(log, encoding="utf-8") as f:
+            self.assertEqual(len(f.read().splitlines()), 2, "each job starts the product once")
+        with zipfile.ZipFile(PACKAGE) as z, open(os.path.join(folder, "Ostramel.exe"), "rb") as f:
+            new = z.read("Ostramel.exe")
+            self.assertEqual(f.read(), new)
+        aside = glob.glob(os.path.join(USERS, "**", "*.del"), recursive=True)
+        self.assertEqual(len(aside), 1, aside)
+        with open(aside[0], "rb") as f:
+            self.assertEqual(f.read(), new)
+        pending = lvrig.run("reg", "query", r"HKLM\System\CurrentControlSet\Control\Session Manager",
+                            "/v", "PendingFileRenameOperations").stdout.decode("utf-8", "replace")
+        self.assertIn(os.path.basename(aside[0]), pending)
+        with open(os.path.join(folder, "main.ini"), encoding="gbk") as f:
+            self.assertNotEqual(f.read(), first_ini, "the install record is written again")
+        # Alt+F4 on the finished page ends the installer without asking. The
+        # product's new window has the focus; a click on the installer's
+        # background gives it back.
+        lvui.click(300, 380)
+        lvui.key("alt+F4")
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+
     def test_download_that_never_succeeds(self):
         lvui.serve_package(None)
         self.start_installer()
