@@ -30,6 +30,11 @@ def wait_for(predicate, timeout):
     return predicate()
 
 
+def log_lines(path):
+    with open(path, encoding="utf-8") as f:
+        return len(f.read().splitlines())
+
+
 def ostramel_window():
     ids = xdotool("search", "--onlyvisible", "--name", "^Ostramel$").stdout.split()
     return ids[0] if len(ids) == 1 else None
@@ -64,11 +69,13 @@ class DemoPackageTest(unittest.TestCase):
                 proc = subprocess.Popen([lvrig.WINE, exe], cwd=workdir, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
+                    # The log line is written before the window shows.
+                    self.assertTrue(wait_for(lambda: os.path.exists(log) and log_lines(log) == start, 30),
+                                    "start %d not logged" % start)
                     window = wait_for(ostramel_window, 30)
                     self.assertIsNotNone(window, "no Ostramel window")
                     with open(log, encoding="utf-8") as f:
                         lines = f.read().splitlines()
-                    self.assertEqual(len(lines), start)
                     stamp, path, cwd = lines[-1].split("\t")
                     self.assertRegex(stamp, r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}$")
                     self.assertEqual(path, lvrig.winpath(exe))

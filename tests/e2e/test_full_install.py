@@ -83,6 +83,17 @@ def clean_prefix():
                                "Programs", "Lumivane"), ignore_errors=True)
 
 
+def end_products():
+    """Ends every product the installations started, so no window of theirs
+    outlives the test."""
+    subprocess.run(["pkill", "-f", "Ostramel.exe"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.monotonic() + 20
+    while subprocess.run(["pgrep", "-f", "Ostramel.exe"], stdout=subprocess.DEVNULL).returncode == 0:
+        if time.monotonic() > end:
+            raise AssertionError("a product process would not end")
+        time.sleep(0.2)
+
+
 class ShellStandIn:
     """The desktop shell the installer takes the user's token from."""
 
@@ -115,9 +126,7 @@ class FullInstallTest(unittest.TestCase):
         if self.proc and self.proc.poll() is None:
             lvrig.quit_program(self.proc)
         lvui.set_download_options("")
-        # Any started product closes with its window.
-        subprocess.run(["xdotool", "search", "--name", "^Ostramel$", "windowclose"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end_products()
 
     def start_installer(self):
         self.proc = lvrig.start(lvrig.INSTALLER)
