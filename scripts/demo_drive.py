@@ -443,6 +443,11 @@ def drive_install(shots):
     print("page 0 (one-click install) shown; consent box %s; screenshot 1-install-page.png"
           % reader.consent_box(content_of(shot)))
 
+    # The window reports that it opened one second after opening; a user
+    # reads the page first, so the demo waits for that report too.
+    deadline = time.monotonic() + 10
+    while not any(node == "inst" for _, node in event_names()) and time.monotonic() < deadline:
+        time.sleep(0.1)
     click_control(0, "installPage", "立即安装")
     clicked = time.monotonic()
 
