@@ -174,7 +174,7 @@ def dark_pixels(picture, box):
 # Controls of the installer window (content coordinates of their centres).
 INSTALL_PAGE0 = (300, 315)
 CONSENT = (28, 380)
-LICENCE_LINK = (70, 381)
+LICENCE_LINK = (186, 381)
 CUSTOM = (545, 382)
 CLOSE_PAGE0 = (585, 15)
 BACK = (35, 13)

@@ -109,9 +109,14 @@ TEST(BoxLayout, AutomaticSizes) {
     const char* element;
     UiSize expected;
   } cases[] = {
-      // A source rectangle gives both dimensions, overriding a fixed one.
+      // A source rectangle gives both dimensions, overriding a fixed one; a
+      // check box is as wide as its text and padding beside the box when
+      // that is wider.
       {"<CheckBox name=\"x\" height=\"16\" width=\"auto\" text=\"abc\" "
-       "normalimage=\"file='c.png' source='0,0,16,16' dest='0,0,16,16\"/>", {16, 16}},
+       "normalimage=\"file='c.png' source='0,0,16,16' dest='0,0,16,16\"/>", {21, 16}},
+      {"<CheckBox name=\"x\" width=\"auto\" text=\"ab\" textpadding=\"18,0,0,0\" "
+       "normalimage=\"file='c.png' source='0,0,16,16'\"/>", {32, 16}},
+      {"<CheckBox name=\"x\" width=\"auto\" text=\"a\" normalimage=\"file='c.png' source='0,0,16,16'\"/>", {16, 16}},
       {"<Button name=\"x\" width=\"90\" normalimage=\"file='b.png' source='0,0,94,38' corner='5,5,5,5 \"/>", {94, 38}},
       {"<Button name=\"x\" width=\"90\" height=\"30\" normalimage=\"file='b.png' source='0,0,94,38'\"/>", {90, 30}},
       // A background's source only stands for the image size.

@@ -137,7 +137,9 @@ TEST_F(WindowLayoutsTest, PageZeroGeometry) {
       {"install button", install, {191, 283, 410, 347}},
       {"right filler", Child(page, {2, 2}), {410, 201, 600, 367}},
       {"bottom row", bottom, {20, 372, 580, 400}},
-      {"consent box", window_->FindControl("opt_user"), {20, 372, 36, 388}},
+      // 16 high from its image, as wide as its text (7 CJK characters of 14
+      // with this measure) and the 18-pixel padding that keeps it off the box.
+      {"consent box", window_->FindControl("opt_user"), {20, 372, 136, 388}},
       {"custom button", window_->FindControl("opt_custom"), {510, 375, 580, 390}},
   };
   for (const auto& c : cases) {
@@ -146,8 +148,8 @@ TEST_F(WindowLayoutsTest, PageZeroGeometry) {
   }
   EXPECT_EQ(install->name(), "installPage");
   EXPECT_EQ(close->name(), "closebtn");
-  // The licence link follows the 16-pixel box directly.
-  EXPECT_EQ(ContentRect(window_->FindControl("btn_user")).left, 36);
+  // The licence link follows the consent text directly.
+  EXPECT_EQ(ContentRect(window_->FindControl("btn_user")).left, 136);
   EXPECT_EQ(ContentRect(window_->FindControl("btn_user")).Height(), 21);
   // The box's normal image lost its unclosed dest pair; the selected one kept it.
   auto* consent = window_->Find<CheckBox>("opt_user");

@@ -22,7 +22,7 @@ PUBLIC = os.path.join(lvrig.SOURCE, "resources", "themes", "default", "public")
 INSTALL = (191, 283, 410, 347)
 INSTALL_PROBE = (215, 325)
 CONSENT_PROBE = (28, 380)
-LICENCE_LINK = (90, 382)
+LICENCE_LINK = (186, 382)
 BACKGROUND = (100, 200)
 # Page 4's way back to page 0.
 BACK = (30, 17)

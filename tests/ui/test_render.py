@@ -105,6 +105,14 @@ class RenderTest(unittest.TestCase):
                 self.assertGreater(len(colours), 8, what)
 
 
+    def test_consent_text_beside_its_box(self):
+        # "我已阅读并同意" in dark grey right of the box, before the blue link.
+        img = self.pic("page0.png").crop(tuple(v + SHADOW for v in (38, 372, 120, 388)))
+        grey = sum(1 for r, g, b, a in img.getdata() if max(r, g, b) < 110 and max(r, g, b) - min(r, g, b) < 20)
+        blue = sum(1 for r, g, b, a in img.getdata() if b > 180 and r < 120)
+        self.assertGreater(grey, 40)
+        self.assertEqual(blue, 0)
+
     def dark_pixels(self, name, box):
         img = self.pic(name).crop(tuple(v + SHADOW for v in box))
         return sum(1 for r, g, b, a in img.getdata() if r < 128 and g < 128 and b < 128)

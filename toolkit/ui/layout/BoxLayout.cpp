@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ui/controls/Box.h"
+#include "ui/controls/CheckBox.h"
 #include "ui/controls/Label.h"
 
 namespace ui {
@@ -53,6 +54,15 @@ EstimatedSize BoxLayout::EstimateSize(const Control& control) const {
       // stretched frame (the install-path box) keeps its width.
       if (image != &control.bkImage()) {
         est.fromSource = true;
+        // A check box shows its text beside the box, so it is as wide as
+        // that text and its padding when that is wider than the box image:
+        // "我已阅读并同意" is what the user consents to and must be seen.
+        const auto* check = dynamic_cast<const CheckBox*>(&control);
+        if (check && !check->text().empty() && delegate_.measureText) {
+          const UiRect& pad = check->textPadding();
+          const UiSize text = delegate_.measureText(check->text(), check->font(), true, 0);
+          est.size.cx = std::max(est.size.cx, ClampToInt(static_cast<long long>(text.cx) + pad.left + pad.right));
+        }
         return est;
       }
     } else if (delegate_.imageSize) {

@@ -168,13 +168,23 @@ void ControlPainter::PaintStateImages(Gdiplus::Graphics& g, Control& c) const {
     return selected ? check->selectedImage(s) : c.stateImage(s);
   };
   auto imageSet = [](const ImageString& i) { return !i.empty(); };
+  // A check box is wider than its box when it shows its text beside it; an
+  // image without a dest then keeps its source size at the left instead of
+  // being stretched under the text.
+  auto area = [&](const ImageString& i) {
+    const UiRect& r = c.rect();
+    if (!check || i.dest || !i.source) return r;
+    return UiRect{r.left, r.top, std::min(r.right, r.left + i.source->Width()),
+                  std::min(r.bottom, r.top + i.source->Height())};
+  };
   if (state == ControlState::kPushed || state == ControlState::kDisabled) {
-    DrawImage(g, ResolveStateLook<const ImageString&>(state, image, imageSet), c.rect());
+    const ImageString& look = ResolveStateLook<const ImageString&>(state, image, imageSet);
+    DrawImage(g, look, area(look));
     return;
   }
-  DrawImage(g, image(ControlState::kNormal), c.rect());
+  DrawImage(g, image(ControlState::kNormal), area(image(ControlState::kNormal)));
   if (c.hotAlpha() > 0 && imageSet(image(ControlState::kHot))) {
-    DrawImage(g, image(ControlState::kHot), c.rect(), c.hotAlpha());
+    DrawImage(g, image(ControlState::kHot), area(image(ControlState::kHot)), c.hotAlpha());
   }
 }
 
