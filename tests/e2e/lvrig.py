@@ -4,6 +4,7 @@ scripts/test.sh sets the rig up and exports its environment; ctest adds
 LUMIVANE_BUILD and LUMIVANE_SOURCE.
 """
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -58,6 +59,31 @@ def quit_program(proc, exe_name=INSTALLER_NAME, timeout=60):
         proc.kill()
         raise AssertionError("no UI loop of %s to quit" % exe_name)
     return proc.wait(timeout=timeout)
+
+
+def reg_values(key):
+    """{name: (type, data)} of a registry key of the prefix, as reg query
+    lists it; None when the key does not exist."""
+    r = run("reg", "query", key)
+    if r.returncode != 0:
+        return None
+    values = {}
+    for line in r.stdout.decode("gbk").splitlines():
+        m = re.match(r"^\s{4}(\S.*?)\s{4}(REG_\w+)\s{4}(.*)$", line)
+        if m:
+            values[m.group(1)] = (m.group(2), m.group(3))
+    return values
+
+
+def lnk(path):
+    """Target and working folder of a .lnk file, as Debian's lnkinfo reads them."""
+    out = subprocess.run(["lnkinfo", path], capture_output=True, check=True, text=True).stdout
+    fields = {}
+    for line in out.splitlines():
+        m = re.match(r"^\s+(Local path|Working directory)\s*:\s*(.*)$", line)
+        if m:
+            fields[m.group(1)] = m.group(2)
+    return fields.get("Local path"), fields.get("Working directory")
 
 
 def mutex_exists(name):

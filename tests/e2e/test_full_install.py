@@ -6,7 +6,6 @@ Also a download that never succeeds and a quit confirmed mid-download."""
 import configparser
 import glob
 import os
-import re
 import shutil
 import subprocess
 import time
@@ -37,28 +36,6 @@ def install_folder():
 def windows_path(path):
     rel = os.path.relpath(path, os.path.join(PREFIX, "drive_c"))
     return "C:\\" + rel.replace("/", "\\")
-
-
-def reg_values(key):
-    r = lvrig.run("reg", "query", key)
-    if r.returncode != 0:
-        return None
-    values = []
-    for line in r.stdout.decode("gbk").splitlines():
-        m = re.match(r"^\s{4}(\S.*?)\s{4}(REG_\w+)\s{4}(.*)$", line)
-        if m:
-            values.append((m.group(1), m.group(2), m.group(3)))
-    return values
-
-
-def lnk(path):
-    out = subprocess.run(["lnkinfo", path], capture_output=True, check=True, text=True).stdout
-    fields = {}
-    for line in out.splitlines():
-        m = re.match(r"^\s+(Local path|Working directory)\s*:\s*(.*)$", line)
-        if m:
-            fields[m.group(1)] = m.group(2)
-    return fields.get("Local path"), fields.get("Working directory")
 
 
 def links():
@@ -165,11 +142,11 @@ class FullInstallTest(unittest.TestCase):
         self.assertEqual(glob.glob(os.path.join(USERS, "**", "Corvalen.zip"), recursive=True), [])
 
         # The Uninstall entry: five text values.
-        values = reg_values(UNINSTALL_KEY)
+        values = lvrig.reg_values(UNINSTALL_KEY)
         self.assertIsNotNone(values, "no Uninstall entry")
         self.assertEqual(len(values), 5, values)
-        self.assertTrue(all(t == "REG_SZ" for _, t, _ in values))
-        by_name = {n: d for n, _, d in values}
+        self.assertTrue(all(t == "REG_SZ" for t, _ in values.values()))
+        by_name = {n: d for n, (_, d) in values.items()}
         self.assertEqual(by_name.get("DisplayName"), "Lumivane")
         self.assertEqual(by_name.get("UninstallString"), '"%suninst.exe"' % base)
 
@@ -187,7 +164,7 @@ class FullInstallTest(unittest.TestCase):
         self.assertEqual(len(found), 4, found)
         for link in found:
             with self.subTest(link=link):
-                target, work = lnk(link)
+                target, work = lvrig.lnk(link)
                 want = "uninst.exe" if link.endswith("卸载.lnk") else "Ostramel.exe"
                 self.assertEqual(target, base + want)
                 self.assertEqual(work, base.rstrip("\\"))
@@ -269,7 +246,7 @@ class FullInstallTest(unittest.TestCase):
         lvui.click(*lvui.NOTICE_OK, class_name=lvui.PROMPT_CLASS)
         self.assertEqual(lvui.wait_windows(lvui.PROMPT_CLASS, 0), [])
         # Nothing was installed, and leaving still asks.
-        self.assertIsNone(reg_values(UNINSTALL_KEY))
+        self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY))
         lvui.key("alt+F4")
         self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
         lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
@@ -292,7 +269,7 @@ class FullInstallTest(unittest.TestCase):
         print("the process ended %.1f s after the quit was confirmed" % (time.monotonic() - confirmed))
         self.assertLess(time.monotonic() - confirmed, 20)
         self.assertEqual(lvui.nodes(), ["inst", "install", "iclose"])
-        self.assertIsNone(reg_values(UNINSTALL_KEY), "nothing may be registered")
+        self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY), "nothing may be registered")
         self.assertEqual(links(), [])
 
 

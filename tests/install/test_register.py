@@ -3,9 +3,7 @@ with reg query, main.ini with configparser (code page 936), the shortcuts with
 lnkinfo. lv_registration_e2e.exe runs each step in the rig's prefix."""
 import configparser
 import os
-import re
 import shutil
-import subprocess
 import unittest
 
 import lvrig
@@ -28,30 +26,6 @@ def unix_path(windows_path):
     return os.path.join(PREFIX, "dosdevices", drive.lower() + ":", *[p for p in rest.split("\\") if p])
 
 
-def reg_values(key):
-    """{name: (type, data)} of a key, as reg query lists it."""
-    r = lvrig.run("reg", "query", key)
-    if r.returncode != 0:
-        return None
-    values = {}
-    for line in r.stdout.decode("gbk").splitlines():
-        m = re.match(r"^\s{4}(\S.*?)\s{4}(REG_\w+)\s{4}(.*)$", line)
-        if m:
-            values[m.group(1)] = (m.group(2), m.group(3))
-    return values
-
-
-def lnk(path):
-    """Target and working folder of a .lnk file, as lnkinfo reads them."""
-    out = subprocess.run(["lnkinfo", path], capture_output=True, check=True, text=True).stdout
-    fields = {}
-    for line in out.splitlines():
-        m = re.match(r"^\s+(Local path|Working directory)\s*:\s*(.*)$", line)
-        if m:
-            fields[m.group(1)] = m.group(2)
-    return fields.get("Local path"), fields.get("Working directory")
-
-
 class UninstallEntryTest(unittest.TestCase):
     def tearDown(self):
         lvrig.run("reg", "delete", UNINSTALL_KEY, "/f")
@@ -62,7 +36,7 @@ class UninstallEntryTest(unittest.TestCase):
         for folder in ("C:\\Program Files\\Lumivane Test\\", "C:\\用户\\视频 编辑\\"):
             with self.subTest(folder=folder):
                 step("uninstall", folder, "64")
-                self.assertEqual(reg_values(UNINSTALL_KEY), {
+                self.assertEqual(lvrig.reg_values(UNINSTALL_KEY), {
                     "DisplayName": ("REG_SZ", "Lumivane"),
                     "UninstallString": ("REG_SZ", '"%suninst.exe"' % folder),
                     "DisplayIcon": ("REG_SZ", folder + "Ostramel.exe"),
@@ -144,11 +118,10 @@ class ShortcutsTest(unittest.TestCase):
         return desktop, programs, common
 
     def check_links(self, links):
-        exe = self.install + "Ostramel.exe"
         folder = self.install.rstrip("\\")
         for link, target in links:
             with self.subTest(link=link):
-                self.assertEqual(lnk(unix_path(link)), (target, folder))
+                self.assertEqual(lvrig.lnk(unix_path(link)), (target, folder))
 
     def expected(self, desktop, programs):
         exe, uninst = self.install + "Ostramel.exe", self.install + "uninst.exe"
