@@ -23,12 +23,12 @@ class ScopedFind {
   HANDLE find_;
 };
 
+}  // namespace
+
 bool IsFolder(const std::wstring& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
+  DWORD attributes = GetFileAttributesW(StripTrailingSeparators(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-}  // namespace
 
 int64_t QueryFileSize(const std::wstring& path) {
   // FindFirstFileW takes the last component as a pattern: a path ending with
@@ -48,13 +48,15 @@ std::wstring TempFolderPath() {
   return std::wstring(buffer, length);
 }
 
-bool CreateMissingFolders(const std::wstring& folder) {
+bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>* created) {
   std::vector<std::wstring> missing;
   for (std::wstring f = StripTrailingSeparators(folder); !f.empty(); f = ParentFolder(f)) {
     if (GetFileAttributesW(f.c_str()) != INVALID_FILE_ATTRIBUTES) break;
     missing.push_back(f);
   }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) CreateDirectoryW(it->c_str(), nullptr);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (CreateDirectoryW(it->c_str(), nullptr) && created) created->push_back(*it);
+  }
   return IsFolder(StripTrailingSeparators(folder));
 }
 

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// True when `path` (trailing separators ignored) names an existing folder.
+bool IsFolder(const std::wstring& path);
 
 // Size of the file at `path` as the directory listing reports it
 // (FindFirstFileW), or -1 when nothing is found there, also when the path
@@ -15,7 +19,9 @@ std::wstring TempFolderPath();
 
 // Creates `folder` and any missing folders above it, one level at a time from
 // the outermost missing one. True when `folder` exists as a folder afterwards.
-bool CreateMissingFolders(const std::wstring& folder);
+// When `created` is given, the folders this call made are appended to it,
+// outermost first, so a caller can take them away again.
+bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
 
 // Deletes the file at `path` so a new one can take its place, clearing its
 // read-only attribute first (DeleteFileW refuses read-only files). A folder is

@@ -5,8 +5,11 @@
 #include <utility>
 
 #include "app/ProductConstants.h"
+#include "base/ScopedHandle.h"
 #include "install/InstallFiles.h"
 #include "install/PackageExtractor.h"
+#include "install/ZipArchive.h"
+#include "install/ZipDirectoryCheck.h"
 #include "net/HttpClient.h"
 #include "system/DesktopLaunch.h"
 
@@ -27,12 +30,61 @@ std::wstring InstallJob::DefaultArchivePath() {
   return TempFolderPath() + kProductKey + L".zip";
 }
 
+namespace {
+
+// Reads the archive at given offsets for the directory check.
+class ArchiveReader {
+ public:
+  explicit ArchiveReader(const std::wstring& path)
+      : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+  bool Size(uint64_t* size) const {
+    LARGE_INTEGER value;
+    if (!file_.valid() || !GetFileSizeEx(file_.get(), &value)) return false;
+    *size = static_cast<uint64_t>(value.QuadPart);
+    return true;
+  }
+
+  bool ReadAt(uint64_t offset, void* buffer, size_t size) const {
+    auto* out = static_cast<char*>(buffer);
+    while (size > 0) {
+      OVERLAPPED at = {};
+      at.Offset = static_cast<DWORD>(offset);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      const DWORD want = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
+      DWORD got = 0;
+      if (!ReadFile(file_.get(), out, want, &got, &at) || got == 0) return false;
+      out += got;
+      offset += got;
+      size -= got;
+    }
+    return true;
+  }
+
+ private:
+  nbase::ScopedHandle file_;
+};
+
+}  // namespace
+
 bool InstallJob::ArchiveAccepted(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && QueryFileSize(path) >= kMinimumArchiveSize;
+  if (QueryFileSize(path) < kMinimumArchiveSize) return false;
+  {
+    ArchiveReader reader(path);
+    uint64_t size = 0;
+    if (!reader.Size(&size)) return false;
+    const ZipDirectoryCheck check = CheckZipDirectory(
+        size, [&reader](uint64_t offset, void* buffer, size_t length) { return reader.ReadAt(offset, buffer, length); });
+    if (!check.ok()) return false;
+  }
+  // And the reader extraction uses must agree.
+  ZipArchive archive(path);
+  return archive.IsOpen() && archive.EntryCount() > 0;
 }
 
 void InstallJob::Attempt(const std::string& dnsServers) {
   if (observer_) observer_(dnsServers);
+  DeleteFileW(archivePath_.c_str());
   client_.DownloadFile(&host_, packageUrl_.c_str(), dnsServers, archivePath_,
                        [](void* target, int64_t total, int64_t received, double speed) {
                          return static_cast<InstallJobHost*>(target)->OnDownloadProgress(total, received, speed);
@@ -41,41 +93,54 @@ void InstallJob::Attempt(const std::string& dnsServers) {
 
 bool InstallJob::Download() {
   Attempt(std::string());
+  bool accepted = ArchiveAccepted(archivePath_);
   for (const char* dns : kFallbackDnsServers) {
-    if (ArchiveAccepted(archivePath_) || host_.StopRequested()) break;
+    if (accepted || host_.StopRequested()) break;
     Attempt(dns);
+    accepted = ArchiveAccepted(archivePath_);
   }
-  return ArchiveAccepted(archivePath_);
+  if (!accepted) DeleteFileW(archivePath_.c_str());
+  return accepted;
 }
 
-bool InstallJob::Run() {
+InstallOutcome InstallJob::Run() {
   if (!Download()) {
-    if (!host_.StopRequested()) host_.ReportFlowEvent("error", "install");
-    return false;
+    if (host_.StopRequested()) return InstallOutcome::kStopped;
+    host_.ReportFlowEvent("error", "install");
+    return InstallOutcome::kDownloadFailed;
   }
   if (host_.StopRequested()) {
     DeleteFileW(archivePath_.c_str());
-    return true;
+    return InstallOutcome::kStopped;
   }
 
   PackageExtractor extractor(installDir_, [this](int percent) { host_.ReportInstallProgress(percent); });
   extractor.SetStopCheck([this] { return host_.StopRequested(); });
-  extractor.ExtractPackage(archivePath_);
+  const ExtractionResult extraction = extractor.ExtractPackage(archivePath_);
   DeleteFileW(archivePath_.c_str());
-  // A quit confirmed during extraction ends it between entries and leaves
-  // the files written so far, but registers nothing: no Uninstall entry or
-  // shortcut points at a half-made install.
-  if (host_.StopRequested()) return true;
+  // Staging that failed or was stopped has been rolled back: an earlier
+  // installation is as it was, and nothing is registered.
+  if (extraction.status == ExtractionResult::Status::kStopped) return InstallOutcome::kStopped;
+  if (extraction.status == ExtractionResult::Status::kBroken) {
+    if (host_.StopRequested()) return InstallOutcome::kStopped;
+    host_.ReportFlowEvent("error", "install");
+    return InstallOutcome::kPackageBroken;
+  }
 
+  // The files are in place: registration follows even after a quit, so the
+  // Uninstall entry always describes what is on disk.
   host_.WriteUninstallEntry();
   host_.WriteInstallRecord();
   host_.ReportInstallProgress(96);
   host_.CreateShortcuts();
   host_.RunPostInstallActions();
   host_.ReportInstallProgress(97);
-  LaunchAsDesktopUser(mainExePath_, installDir_);
+  // A user who chose to quit did not ask for the product to open.
+  if (!host_.StopRequested()) LaunchAsDesktopUser(mainExePath_, installDir_);
+  // Finished before the page shows: a close on the finished page must
+  // never ask whether to abandon an installation that is complete.
+  host_.SetInstallFinished();
   host_.ShowFinishedPage();
   host_.ReportFlowEvent("succeed", "install");
-  host_.SetInstallFinished();
-  return true;
+  return InstallOutcome::kInstalled;
 }

@@ -2,6 +2,11 @@
 // retries), extract it, register the product, start it and switch the window
 // to its finished page. It runs on the misc thread and reaches the window
 // only through its host, whose operations post to the UI thread.
+//
+// Success means installed: "succeed" is sent and the finished page shown only
+// once every file of the package is in place and registered. A download that
+// never delivers a usable package, or a package that cannot be installed
+// whole, sends one "error" and changes nothing of an earlier installation.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +14,14 @@
 #include <string>
 
 #include "install/InstallJobHost.h"
+#include "install/InstallOutcome.h"
 #include "net/HttpClient.h"
 
 class InstallJob {
  public:
   // The nine DNS servers tried, in this order, after a failed first attempt.
   static const char* const kFallbackDnsServers[9];
-  // An archive shorter than this counts as not downloaded.
+  // A file shorter than this counts as not downloaded.
   static constexpr int64_t kMinimumArchiveSize = 512;
 
   // Told the DNS-server text of each download attempt before it starts
@@ -32,18 +38,23 @@ class InstallJob {
   void SetAttemptObserver(AttemptObserver observer) { observer_ = std::move(observer); }
 
   // Runs every step; returns when the job has finished, failed or stopped.
-  // False when no attempt left an acceptable archive (nothing installed).
-  bool Run();
+  // A stop request is honoured until the files start to be put in place;
+  // from then on the job completes the swap and the registration (a second
+  // or two) but does not start the product.
+  InstallOutcome Run();
 
   // The archive path in the temporary folder: "<temp>Corvalen.zip".
   static std::wstring DefaultArchivePath();
-  // Whether an attempt left an acceptable archive at `path`.
+  // Whether an attempt left a usable package at `path`: at least
+  // kMinimumArchiveSize bytes, a ZIP archive whose central directory agrees
+  // with the file (ZipDirectoryCheck.h) and that holds at least one entry.
   static bool ArchiveAccepted(const std::wstring& path);
 
  private:
-  // Downloads until an attempt leaves an acceptable archive, at most once
-  // plus once per fallback DNS server. The job judges an attempt only by the
-  // file it leaves, not by the transfer's result.
+  // Downloads until an attempt leaves a usable package, at most once plus
+  // once per fallback DNS server. The job judges an attempt only by the file
+  // it leaves, not by the transfer's result; a file that is not usable is
+  // deleted, so no failed attempt leaves anything behind.
   bool Download();
   void Attempt(const std::string& dnsServers);
 

@@ -1,11 +1,12 @@
 #include "install/PackageExtractor.h"
 
-#include <set>
+#include <windows.h>
+
 #include <utility>
 
 #include "install/EntryName.h"
-#include "install/FileReplacement.h"
 #include "install/InstallFiles.h"
+#include "install/StagingArea.h"
 #include "install/ZipArchive.h"
 
 namespace {
@@ -28,60 +29,77 @@ int PackageExtractor::ExtractionPercent(uint64_t index, uint64_t count) {
   return static_cast<int>(static_cast<double>(index) / static_cast<double>(count) * 45.0 + 50.0);
 }
 
-void PackageExtractor::ExtractPackage(const std::wstring& archivePath) {
-  summary_ = ExtractionSummary();
+ExtractionResult PackageExtractor::ExtractPackage(const std::wstring& archivePath) {
+  ExtractionResult result;
   // Without a folder every name would be taken relative to the current one.
-  if (installDir_.empty()) return;
-  std::vector<std::wstring> retryNames;
-  {
-    ZipArchive archive(archivePath);
-    summary_.entries = archive.EntryCount();
-    for (uint64_t i = 0; i < summary_.entries; ++i) {
-      if (stopRequested_ && stopRequested_()) {
-        summary_.stopped = true;
-        return;
-      }
-      ExtractFirstPass(archive, i, &retryNames);
-      if (progress_) progress_(ExtractionPercent(i, summary_.entries));
+  if (installDir_.empty()) return result;
+  ZipArchive archive(archivePath);
+  result.entries = archive.EntryCount();
+  if (result.entries == 0) return result;
+
+  // The install folder is normally there already; one made here goes again
+  // with a rollback.
+  StagingArea staging(installDir_);
+  std::vector<std::wstring> created;
+  const bool folderReady = CreateMissingFolders(installDir_, &created);
+  staging.AddCreatedFolders(created);
+  if (!folderReady || !staging.Create()) return result;
+
+  // Pass 1: stage every entry. Any failure leaves through the staging
+  // area's destructor, which takes everything staged away again.
+  for (uint64_t i = 0; i < result.entries; ++i) {
+    if (stopRequested_ && stopRequested_()) {
+      result.status = ExtractionResult::Status::kStopped;
+      return result;
     }
+    if (!StageEntry(archive, i, staging, result)) return result;
+    ++result.staged;
+    if (progress_) progress_(ExtractionPercent(i, result.entries));
   }
-  if (!retryNames.empty()) ExtractSecondPass(archivePath, retryNames);
+
+  // Pass 2: the swap. No stop request is honoured from here on.
+  if (!staging.Commit(tempFolder_, &result.movedAside)) {
+    ++result.failed;
+    return result;
+  }
+  result.status = ExtractionResult::Status::kInstalled;
+  return result;
 }
 
-void PackageExtractor::ExtractFirstPass(ZipArchive& archive, uint64_t index, std::vector<std::wstring>* retryNames) {
+bool PackageExtractor::StageEntry(ZipArchive& archive, uint64_t index, StagingArea& staging,
+                                  ExtractionResult& result) {
   ZipEntry entry;
   std::wstring target;
   if (archive.ReadEntry(index, &entry)) target = EntryTargetPath(installDir_, entry.name, entry.directory);
+  // A product missing a file its vendor put in is not installed: an entry
+  // that cannot be read or placed safely breaks the package.
   if (target.empty()) {
-    ++summary_.skipped;
-    return;
+    ++result.refused;
+    return false;
   }
-  if (!entry.directory) DeleteTargetFile(target);
-  if (archive.ExtractEntry(index, target) != ZipArchive::kOk) {
-    ++summary_.failed;
-    ReplaceLockedFile(archive, target, index);
-  }
-  // An empty result, whether the entry's data is empty or its writing went
-  // wrong, gets one more extraction once the first pass is done.
-  if (!entry.directory && QueryFileSize(target) == 0) retryNames->push_back(entry.name);
-}
 
-void PackageExtractor::ExtractSecondPass(const std::wstring& archivePath, const std::vector<std::wstring>& retryNames) {
-  const std::set<std::wstring> names(retryNames.begin(), retryNames.end());
-  ZipArchive archive(archivePath);
-  for (uint64_t i = 0; i < archive.EntryCount(); ++i) {
-    ZipEntry entry;
-    if (!archive.ReadEntry(i, &entry) || names.count(entry.name) == 0) continue;
-    std::wstring target = EntryTargetPath(installDir_, entry.name, entry.directory);
-    if (target.empty()) continue;
-    DeleteTargetFile(target);
-    archive.ExtractEntry(i, target);
-    summary_.retried.push_back(entry.name);
+  std::vector<std::wstring> created;
+  const bool folderReady = CreateMissingFolders(entry.directory ? target : ParentFolder(target), &created);
+  staging.AddCreatedFolders(created);
+  if (!folderReady) {
+    ++result.failed;
+    result.failureCode = ZipArchive::kFolderFailed;
+    return false;
   }
-}
+  if (entry.directory) return true;
+  // A folder where the file should go could not be replaced at the swap.
+  if (IsFolder(target)) {
+    ++result.failed;
+    result.failureCode = ZipArchive::kCannotCreate;
+    return false;
+  }
 
-void PackageExtractor::ReplaceLockedFile(ZipArchive& archive, const std::wstring& target, uint64_t index) {
-  std::wstring aside = MoveFileAside(target, installDir_, tempFolder_, index);
-  if (!aside.empty()) summary_.movedAside.push_back(aside);
-  archive.ExtractEntry(index, target);
+  staging.AddFile(index, target);
+  const int code = archive.ExtractEntry(index, staging.StagedPath(index));
+  if (code != ZipArchive::kOk) {
+    ++result.failed;
+    result.failureCode = code;
+    return false;
+  }
+  return true;
 }

@@ -1,13 +1,17 @@
-// Extraction of the downloaded package archive into the install folder.
+// Extraction of the downloaded package archive into the install folder, as
+// one step that either puts the whole package in place or changes nothing.
 //
-// Runs on the install job's thread. Every entry goes to the install folder
-// under its cleaned name; an entry whose name cannot be made safe (see
-// EntryName.h) or whose record cannot be read is skipped. A target file that
-// cannot be overwritten (the image of a running program) is moved aside to a
-// ".del" name, scheduled for deletion at reboot, and the entry is written
-// again. Entries that leave an empty file get one more extraction in a second
-// pass over the archive. Nothing is reported to the user; failures never stop
-// the extraction.
+// Runs on the install job's thread. Every entry is first staged (see
+// StagingArea.h): folders are created in the install folder, files are
+// written in full under temporary names beside it. An entry whose record
+// cannot be read, whose name cannot be made safe (see EntryName.h), whose
+// data fails to inflate or to match its CRC, that needs a password, or whose
+// file cannot be written (a full disk, a folder in its place) makes the
+// package broken: what was staged is removed and no file of an earlier
+// installation has been touched. Only when every entry is staged are the
+// files moved into place; a file that is in use (the image of a running
+// program) is moved aside to a ".del" name in the temporary folder and
+// scheduled for deletion at reboot.
 #pragma once
 
 #include <cstdint>
@@ -15,21 +19,29 @@
 #include <string>
 #include <vector>
 
+class StagingArea;
 class ZipArchive;
 
-// What the last ExtractPackage did, for tests and diagnostics.
-struct ExtractionSummary {
-  uint64_t entries = 0;          // entries the archive declared (0 if it did not open)
-  uint64_t skipped = 0;          // unreadable or unsafe entries: nothing written
-  uint64_t failed = 0;           // first extractions that failed
-  bool stopped = false;          // a stop request ended it between entries
-  std::vector<std::wstring> movedAside;  // where old files went, in order
-  std::vector<std::wstring> retried;     // names extracted again in the second pass
+// What ExtractPackage did.
+struct ExtractionResult {
+  enum class Status {
+    kInstalled,  // every entry is in place
+    kBroken,     // the package could not be installed whole; nothing changed
+    kStopped,    // a stop request ended the staging; nothing changed
+  };
+  Status status = Status::kBroken;
+  uint64_t entries = 0;  // entries the archive declared (0 if it did not open)
+  uint64_t staged = 0;   // entries staged (files written, folders created)
+  uint64_t failed = 0;   // entries whose writing failed
+  uint64_t refused = 0;  // entries whose record could not be read or whose name is unsafe
+  // ZipArchive's result code for the failed entry (kOk when none failed).
+  int failureCode = 0;
+  std::vector<std::wstring> movedAside;  // where files in use went, in order
 };
 
 class PackageExtractor {
  public:
-  // Called once per entry of the first pass with that entry's percentage.
+  // Called once per staged entry with that entry's percentage.
   using ProgressCallback = std::function<void(int percent)>;
 
   // `installDir` should end with a backslash; one is added when it does not.
@@ -37,32 +49,27 @@ class PackageExtractor {
   // as it is at construction.
   PackageExtractor(std::wstring installDir, ProgressCallback progress);
 
-  // Writes every entry of the archive at `archivePath` into the install
-  // folder and reports ExtractionPercent after each entry of the first pass.
-  // An archive that cannot be opened, or an empty install folder, writes
-  // nothing and reports nothing.
-  void ExtractPackage(const std::wstring& archivePath);
+  // Stages every entry of the archive at `archivePath`, reporting
+  // ExtractionPercent after each, then puts them in place. An archive that
+  // cannot be opened or holds no entries, or an empty install folder, is a
+  // broken package.
+  ExtractionResult ExtractPackage(const std::wstring& archivePath);
 
-  // Asked before each entry: true ends the extraction there, with the
-  // entries written so far left in place and no second pass. A quit the user
-  // confirmed should not wait for the rest of a large package.
+  // Asked before each entry is staged: true ends the extraction there and
+  // rolls the staging back. Once the files are being put in place the
+  // request is no longer asked: a product is never left half replaced.
   void SetStopCheck(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
-
-  const ExtractionSummary& Summary() const { return summary_; }
 
   // Integer part of index / count * 45 + 50 in double precision: 50 up to
   // below 95 over the entries (the last of 100 entries gives 94).
   static int ExtractionPercent(uint64_t index, uint64_t count);
 
  private:
-  void ExtractFirstPass(ZipArchive& archive, uint64_t index, std::vector<std::wstring>* retryNames);
-  void ExtractSecondPass(const std::wstring& archivePath, const std::vector<std::wstring>& retryNames);
-  // Moves the file blocking `target` aside and extracts entry `index` again.
-  void ReplaceLockedFile(ZipArchive& archive, const std::wstring& target, uint64_t index);
+  // Stages entry `index`; false when the package is broken there.
+  bool StageEntry(ZipArchive& archive, uint64_t index, StagingArea& staging, ExtractionResult& result);
 
   const std::wstring installDir_;
   const std::wstring tempFolder_;
   const ProgressCallback progress_;
   std::function<bool()> stopRequested_;
-  ExtractionSummary summary_;
 };

@@ -199,12 +199,15 @@ void ExePageWnd::StartInstallation() {
 
 void ExePageWnd::Finish() {
   LaunchAsDesktopUser(MainExePath(context_), context_.installDir);
+  // The process may still wait for the job's last statistics request; the
+  // user should not look at a window that no longer answers meanwhile.
+  ShowWindow(GetHWND(), SW_HIDE);
   PostQuitMessage(0);
 }
 
 void ExePageWnd::CloseOrAsk() {
   if (!installFinished()) {
-    OpenPrompt(false);
+    OpenPrompt(MessageWnd::Mode::kQuitQuestion);
     return;
   }
   nbase::PostDelayedTask(ToWeakCallback([this] {
@@ -214,14 +217,14 @@ void ExePageWnd::CloseOrAsk() {
                          kCloseDelayMs);
 }
 
-void ExePageWnd::OpenPrompt(bool installFailed) {
+void ExePageWnd::OpenPrompt(MessageWnd::Mode mode) {
   // One prompt at a time: a close request that reaches the (disabled)
   // window by other means brings the open one forward instead.
   if (!promptAlive_.expired() && IsWindow(prompt_)) {
     SetForegroundWindow(prompt_);
     return;
   }
-  auto* prompt = new MessageWnd(this, installFailed ? MessageWnd::Mode::kProblemNotice : MessageWnd::Mode::kQuitQuestion);
+  auto* prompt = new MessageWnd(this, mode);
   HWND hwnd = prompt->Create(GetHWND(), L"info", kPromptStyle, 0, true);
   // A prompt that could not be created has deleted itself (later); this
   // window was never disabled for it.
@@ -250,16 +253,17 @@ void ExePageWnd::ShowProgress(double value, const std::wstring& text) {
   if (progressLabel_) progressLabel_->SetText(ui::Utf16ToUtf8(text));
 }
 
-void ExePageWnd::ShowInstallFailed() {
+void ExePageWnd::ShowInstallFailed(InstallOutcome outcome) {
   // Without a word the user would watch a progress bar that never moves.
   if (!promptAlive_.expired() && IsWindow(prompt_)) return;
-  OpenPrompt(true);
+  OpenPrompt(outcome == InstallOutcome::kPackageBroken ? MessageWnd::Mode::kInstallFailedNotice
+                                                       : MessageWnd::Mode::kProblemNotice);
 }
 
 LRESULT ExePageWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CLOSE) {
     if (!installFinished()) {
-      OpenPrompt(false);
+      OpenPrompt(MessageWnd::Mode::kQuitQuestion);
       return 0;
     }
     LRESULT result = WindowImplBase::OnWindowMessage(msg, wParam, lParam);

@@ -13,6 +13,7 @@
 #include "install/InstallContext.h"
 #include "ui/window/WindowImplBase.h"
 #include "window/InstallView.h"
+#include "window/MessageWnd.h"
 
 class InstallSession;
 
@@ -59,12 +60,12 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   void StartInstallation();
   void Finish();
   void CloseOrAsk();
-  void OpenPrompt(bool installFailed);
+  void OpenPrompt(MessageWnd::Mode mode);
   void SetLabelText(const char* name, const std::wstring& text);
 
   // InstallView
   void ShowProgress(double value, const std::wstring& text) override;
-  void ShowInstallFailed() override;
+  void ShowInstallFailed(InstallOutcome outcome) override;
 
   InstallContext context_;
   std::wstring licenceText_;

@@ -16,12 +16,14 @@
 InstallSession::InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive)
     : context_(context), view_(view), viewAlive_(std::move(viewAlive)), packageUrl_(kPackageUrl) {}
 
-void InstallSession::RunInstallJob() {
+InstallOutcome InstallSession::RunInstallJob() {
   InstallJob job(*this, context_.installDir, MainExePath(context_));
   job.SetPackageUrl(packageUrl_);
-  if (!job.Run() && !stop_) {
-    PostToView([](InstallView& view) { view.ShowInstallFailed(); });
+  const InstallOutcome outcome = job.Run();
+  if ((outcome == InstallOutcome::kDownloadFailed || outcome == InstallOutcome::kPackageBroken) && !stop_) {
+    PostToView([outcome](InstallView& view) { view.ShowInstallFailed(outcome); });
   }
+  return outcome;
 }
 
 void InstallSession::PostToView(std::function<void(InstallView&)> update) {

@@ -27,14 +27,17 @@ class InstallSession : public InstallJobHost {
   // object is deleted.
   InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive);
 
-  // The whole job: download, extraction, registration, launch, finished page.
-  void RunInstallJob();
+  // The whole job: download, extraction, registration, launch, finished
+  // page. A job that failed (not one the user stopped) shows the failure
+  // notice.
+  InstallOutcome RunInstallJob();
 
   // Asks a running job to stop at its next safe point. Used when the user
   // confirms quitting: the process waits for the job, so the job should end
   // soon and leave nothing half-registered.
   void RequestStop() { stop_ = true; }
-  // True once the job has succeeded (its last step).
+  // True once every file is in place and registered; set before the
+  // finished page is posted.
   bool installFinished() const { return finished_; }
 
   const InstallContext& context() const { return context_; }

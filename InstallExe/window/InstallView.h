@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "install/InstallOutcome.h"
+
 // What the session asks of the installer window. Called on the UI thread
 // only, and only while the window exists.
 class InstallView {
@@ -11,7 +13,7 @@ class InstallView {
   // Sets the progress bar and the line below it.
   virtual void ShowProgress(double value, const std::wstring& text) = 0;
   virtual void ShowPage(int index) = 0;
-  // The package could not be downloaded: the job has ended without
-  // installing anything.
-  virtual void ShowInstallFailed() = 0;
+  // The job has ended without installing anything: the package could not
+  // be downloaded (kDownloadFailed) or not be installed whole (kPackageBroken).
+  virtual void ShowInstallFailed(InstallOutcome outcome) = 0;
 };

@@ -19,7 +19,7 @@ LRESULT MessageWnd::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool&
 }
 
 void MessageWnd::OnWindowInitialised() {
-  if (mode_ == Mode::kProblemNotice) {
+  if (mode_ != Mode::kQuitQuestion) {
     ShowProblemNotice();
   } else if (auto* title = dynamic_cast<ui::Label*>(FindControl("title"))) {
     // The label has automatic width: it grows to the question.
@@ -38,7 +38,10 @@ void MessageWnd::ShowProblemNotice() {
     title->SetAttribute("width", "240");
     title->SetAttribute("textpadding", "15,0,0,0");
     title->SetAttribute("singleline", "false");
-    title->SetText("您当前安装进度出了问题，请您联系客服进行咨询");
+    // The download notice speaks of the progress that stalled; a package
+    // that could not be installed whole says that the installation failed.
+    title->SetText(mode_ == Mode::kInstallFailedNotice ? "安装失败，原有文件未作改动，请您联系客服进行咨询"
+                                                       : "您当前安装进度出了问题，请您联系客服进行咨询");
   }
   if (ui::Control* cancel = FindControl("btn_cancel")) cancel->SetVisible(false);
   // Without a contact address the one button simply closes the notice.

@@ -2,10 +2,11 @@
 // shown fake-modally: the installer window is disabled while it is open and
 // enabled and focused again when it closes.
 //
-// Two uses: the quit question asked before an unfinished installation is
-// left ("确定" quits, "取消" and the close cross return), and the notice that
-// the installation failed, which can send the user to the vendor's contact
-// address when the build names one.
+// Three uses: the quit question asked before an unfinished installation is
+// left ("确定" quits, "取消" and the close cross return), and the notices that
+// the package could not be downloaded or that the installation failed,
+// which can send the user to the vendor's contact address when the build
+// names one.
 //
 // Lifetime: created on the heap by the installer window, deleted by the
 // toolkit after its native window is gone. It is owned by the installer
@@ -20,7 +21,7 @@ class ExePageWnd;
 
 class MessageWnd : public ui::WindowImplBase {
  public:
-  enum class Mode { kQuitQuestion, kProblemNotice };
+  enum class Mode { kQuitQuestion, kProblemNotice, kInstallFailedNotice };
 
   static constexpr const wchar_t* kClassName = L"message";
 

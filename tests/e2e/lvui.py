@@ -10,6 +10,7 @@ import re
 import shutil
 import ssl
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
@@ -84,6 +85,12 @@ def wait_for_event(node, timeout=30):
 def set_download_options(query):
     """Options (e.g. "trickle=4096&interval=100") for the package download."""
     _server("/__dl_options" + ("?" + query if query else ""))
+
+
+def set_flow_delay(node=None, seconds=0):
+    """Makes the statistics server answer events named `node` `seconds` late
+    (they are still recorded on arrival); no node clears every delay."""
+    _server("/__flow_delay" + ("?node=%s&seconds=%s" % (node, seconds) if node else ""))
 
 
 def serve_package(path):
@@ -165,6 +172,30 @@ def content(class_name=INSTALLER_CLASS, size=(600, 400)):
     """The window's content area as it shows on the display."""
     ox, oy = origin(class_name)
     return screenshot().crop((ox, oy, ox + size[0], oy + size[1]))
+
+
+_page_reader = None
+
+
+def page_shown():
+    """Which page the installer window shows (0, 2 or 3), told from its
+    picture as the demo tells it; None for another page or one being drawn."""
+    global _page_reader
+    if _page_reader is None:
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+        import demo_drive
+        _page_reader = demo_drive.PageReader()
+    return _page_reader.page(content())
+
+
+def wait_page(want, timeout=30):
+    """True once the window shows page `want`."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if page_shown() == want:
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def dark_pixels(picture, box):

@@ -7,6 +7,7 @@ import configparser
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import time
 import unittest
@@ -103,6 +104,7 @@ class FullInstallTest(unittest.TestCase):
         if self.proc and self.proc.poll() is None:
             lvrig.quit_program(self.proc)
         lvui.set_download_options("")
+        lvui.set_flow_delay()
         end_products()
 
     def start_installer(self):
@@ -252,6 +254,116 @@ class FullInstallTest(unittest.TestCase):
         lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
         self.assertEqual(self.proc.wait(timeout=30), 0)
         self.assertEqual(lvui.nodes(), ["inst", "install", "error", "iclose"])
+
+    def assert_failure_notice(self, picture_name):
+        """The failure notice is up (its picture saved), and nothing more than
+        the one "error" arrives."""
+        self.assertIsNotNone(lvui.wait_for_event("error", timeout=120))
+        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
+        time.sleep(1)
+        lvui.content(lvui.PROMPT_CLASS, (360, 180)).save(os.path.join(lvrig.BUILD, picture_name))
+        self.assertEqual(lvui.nodes(), ["inst", "install", "error"])
+
+    def test_downloads_that_are_not_the_package(self):
+        busy = os.path.join(lvrig.BUILD, "busy-page.html")
+        with open(busy, "w") as f:
+            f.write("<html><head><title>503</title></head><body>%s服务器繁忙，请稍后再试</body></html>" % (" " * 4000))
+        cases = (("a busy page sent with status 200", busy, ""),
+                 ("a body cut short, without Content-Length", PACKAGE, "cut=20000"))
+        for what, package, options in cases:
+            with self.subTest(what):
+                clean_prefix()
+                lvui.clear_events()
+                lvui.serve_package(package)
+                lvui.set_download_options(options)
+                self.start_installer()
+                lvui.click(*lvui.INSTALL_PAGE0)
+                self.assert_failure_notice("download-notice.png")
+                # Nothing installed, registered or started, and no archive left.
+                self.assertEqual(os.listdir(install_folder()), [])
+                self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY))
+                self.assertEqual(links(), [])
+                self.assertEqual(glob.glob(os.path.join(USERS, "**", "Corvalen.zip"), recursive=True), [])
+                self.assertEqual(lvrig.quit_program(self.proc), 0)
+
+    def test_a_broken_package_leaves_the_earlier_installation(self):
+        lvui.serve_package(PACKAGE)
+        self.install_through_the_window()
+        lvui.click(*lvui.CLOSE_PAGE0)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        folder = install_folder()
+        log = os.path.join(folder, "ostramel-started.log")
+        end = time.monotonic() + 20
+        while not os.path.exists(log) and time.monotonic() < end:
+            time.sleep(0.2)
+        end_products()
+
+        def state():
+            files = {}
+            for root, dirs, names in os.walk(folder):
+                for n in dirs + names:
+                    path = os.path.join(root, n)
+                    rel = os.path.relpath(path, folder)
+                    if os.path.isdir(path):
+                        files[rel] = None
+                    else:
+                        with open(path, "rb") as f:
+                            files[rel] = (f.read(), os.stat(path).st_mtime_ns)
+            return files, lvrig.reg_values(UNINSTALL_KEY), links()
+
+        before = state()
+        # The same package with one byte of its largest file's data changed:
+        # its CRC no longer matches.
+        broken = os.path.join(lvrig.BUILD, "broken-package.zip")
+        shutil.copyfile(PACKAGE, broken)
+        with zipfile.ZipFile(broken) as z:
+            info = max(z.infolist(), key=lambda i: i.compress_size)
+        with open(broken, "r+b") as f:
+            f.seek(info.header_offset + 26)
+            name_length, extra_length = struct.unpack("<HH", f.read(4))
+            at = info.header_offset + 30 + name_length + extra_length + info.compress_size // 2
+            f.seek(at)
+            byte = f.read(1)[0]
+            f.seek(at)
+            f.write(bytes([byte ^ 0xFF]))
+        lvui.serve_package(broken)
+        lvui.clear_events()
+        self.start_installer()
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assert_failure_notice("install-failed-notice.png")
+        self.assertEqual(state(), before, "the earlier installation is byte for byte as it was")
+        with open(log, encoding="utf-8") as f:
+            self.assertEqual(len(f.read().splitlines()), 1, "the product was not started again")
+        self.assertEqual(glob.glob(os.path.join(USERS, "**", "Corvalen.zip"), recursive=True), [])
+        self.assertEqual(lvrig.quit_program(self.proc), 0)
+
+    def test_finished_page_ends_without_asking(self):
+        # "succeed" is answered 6 s late: the job is still waiting for it
+        # when the finished page appears and the user leaves.
+        lvui.serve_package(PACKAGE)
+        lvui.set_flow_delay("succeed", 6)
+        for how in ("close button", "alt+F4", "安装完成"):
+            with self.subTest(how):
+                end_products()
+                lvui.clear_events()
+                self.start_installer()
+                lvui.click(*lvui.INSTALL_PAGE0)
+                self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
+                self.assertTrue(lvui.wait_page(3, timeout=20), "no finished page")
+                if how == "close button":
+                    lvui.click(*lvui.CLOSE_PAGE0, settle=0)
+                elif how == "alt+F4":
+                    lvui.click(300, 380, settle=0)
+                    lvui.key("alt+F4", settle=0)
+                else:
+                    lvui.click(*lvui.FINISH, settle=0)
+                    # The window goes at once, while the process still waits.
+                    self.assertEqual(lvui.wait_windows(lvui.INSTALLER_CLASS, 0, timeout=3), [])
+                    self.assertIsNone(self.proc.poll())
+                time.sleep(1)
+                self.assertEqual(lvui.windows(lvui.PROMPT_CLASS), [], "no quit question after success")
+                self.assertEqual(self.proc.wait(timeout=30), 0)
+                self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
 
     def test_quit_confirmed_during_the_download(self):
         lvui.serve_package(PACKAGE)

@@ -2,11 +2,14 @@
 // one fact per line, for the Python side to parse.
 //
 //   lv_extract_probe extract ARCHIVE INSTALL_DIR [--temp FOLDER] [--quiet]
+//                             [--stop-after N]
 //       Runs PackageExtractor. Prints "temp <folder>", then "progress <n>" per
-//       report (--quiet: only "progress-count <n>"), then the summary:
-//       "entries", "skipped", "failed" counts, "aside <path>" and
-//       "retried <name>" lines, "seconds <s>" and "peak-working-set <bytes>".
-//       --temp sets TMP first, so the extraction sees that temporary folder.
+//       report (--quiet: only "progress-count <n>"), then the result:
+//       "status installed|broken|stopped", the "entries", "staged", "failed"
+//       and "refused" counts, "failure-code <n>", "aside <path>" lines,
+//       "seconds <s>" and "peak-working-set <bytes>".
+//       --temp sets TMP first, so the extraction sees that temporary folder;
+//       --stop-after makes the stop check answer yes after N staged entries.
 //   lv_extract_probe list ARCHIVE [--stock]
 //       Reads every entry record, through our buffered file layer or minizip's
 //       stock Win32 one; prints "entries", "reads" (buffered only), "seconds".
@@ -20,6 +23,7 @@
 #include <iowin32.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -64,8 +68,10 @@ uint64_t Ticks(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTi
 int Extract(const std::vector<std::wstring>& args) {
   if (args.size() < 4) return 2;
   bool quiet = false;
+  long stopAfter = -1;
   for (size_t i = 4; i < args.size(); ++i) {
     if (args[i] == L"--quiet") quiet = true;
+    if (args[i] == L"--stop-after" && i + 1 < args.size()) stopAfter = std::wcstol(args[++i].c_str(), nullptr, 10);
     if (args[i] == L"--temp" && i + 1 < args.size()) SetEnvironmentVariableW(L"TMP", args[++i].c_str());
   }
   wchar_t temp[MAX_PATH + 1];
@@ -74,9 +80,12 @@ int Extract(const std::vector<std::wstring>& args) {
 
   std::vector<int> reports;
   PackageExtractor extractor(args[3], [&reports](int percent) { reports.push_back(percent); });
+  if (stopAfter >= 0) {
+    extractor.SetStopCheck([&reports, stopAfter] { return static_cast<long>(reports.size()) >= stopAfter; });
+  }
   LARGE_INTEGER start;
   QueryPerformanceCounter(&start);
-  extractor.ExtractPackage(args[2]);
+  const ExtractionResult result = extractor.ExtractPackage(args[2]);
   double seconds = Seconds(start);
 
   if (quiet) {
@@ -84,12 +93,16 @@ int Extract(const std::vector<std::wstring>& args) {
   } else {
     for (int percent : reports) Line("progress " + std::to_string(percent));
   }
-  const ExtractionSummary& summary = extractor.Summary();
-  Line("entries " + std::to_string(summary.entries));
-  Line("skipped " + std::to_string(summary.skipped));
-  Line("failed " + std::to_string(summary.failed));
-  for (const auto& path : summary.movedAside) Line("aside " + Utf8(path));
-  for (const auto& name : summary.retried) Line("retried " + Utf8(name));
+  const char* status = result.status == ExtractionResult::Status::kInstalled ? "installed"
+                       : result.status == ExtractionResult::Status::kStopped ? "stopped"
+                                                                              : "broken";
+  Line(std::string("status ") + status);
+  Line("entries " + std::to_string(result.entries));
+  Line("staged " + std::to_string(result.staged));
+  Line("failed " + std::to_string(result.failed));
+  Line("refused " + std::to_string(result.refused));
+  Line("failure-code " + std::to_string(result.failureCode));
+  for (const auto& path : result.movedAside) Line("aside " + Utf8(path));
   Line("seconds " + Fixed(seconds));
   PROCESS_MEMORY_COUNTERS memory = {};
   memory.cb = sizeof memory;

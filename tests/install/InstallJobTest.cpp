@@ -1,6 +1,7 @@
 // The install job against the local HTTPS test server: its step order, the
 // 512-byte acceptance rule, the DNS-server retries and stopping on request.
 #include "install/InstallJob.h"
+#include "install/InstallOutcome.h"
 
 #include <windows.h>
 #include <zlib.h>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "install/StoredZip.h"
 #include "net/NetTestSupport.h"
 
 namespace {
@@ -53,40 +55,6 @@ class RecordingHost : public InstallJobHost {
   }
 };
 
-// A ZIP archive of stored entries, enough for the job's extraction step.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string local, central;
-  auto put16 = [](std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-  };
-  auto put32 = [&](std::string& s, uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
-  };
-  for (const auto& [name, data] : entries) {
-    uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-    uint32_t offset = static_cast<uint32_t>(local.size());
-    put32(local, 0x04034b50);
-    put16(local, 10), put16(local, 0), put16(local, 0), put16(local, 0), put16(local, 0x21);
-    put32(local, crc), put32(local, static_cast<uint32_t>(data.size())), put32(local, static_cast<uint32_t>(data.size()));
-    put16(local, static_cast<unsigned>(name.size())), put16(local, 0);
-    local += name + data;
-    put32(central, 0x02014b50);
-    put16(central, 20), put16(central, 10), put16(central, 0), put16(central, 0), put16(central, 0), put16(central, 0x21);
-    put32(central, crc), put32(central, static_cast<uint32_t>(data.size())), put32(central, static_cast<uint32_t>(data.size()));
-    put16(central, static_cast<unsigned>(name.size())), put16(central, 0), put16(central, 0), put16(central, 0);
-    put16(central, 0), put32(central, 0), put32(central, offset);
-    central += name;
-  }
-  std::string end;
-  put32(end, 0x06054b50);
-  put16(end, 0), put16(end, 0), put16(end, static_cast<unsigned>(entries.size()));
-  put16(end, static_cast<unsigned>(entries.size()));
-  put32(end, static_cast<uint32_t>(central.size())), put32(end, static_cast<uint32_t>(local.size())), put16(end, 0);
-  return local + central + end;
-}
-
 class InstallJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,23 +65,25 @@ class InstallJobTest : public ::testing::Test {
     archive_ = work_ + L"\\package.zip";
   }
 
-  // Runs a job for the package served as /files/<name> with `content`.
+  // Runs a job for the package served as /files/<name> with `content`
+  // (`query` appended to its address).
   std::vector<std::string> RunJob(RecordingHost& host, const std::string& name, const std::string& content,
-                                  bool serve = true) {
+                                  bool serve = true, const std::string& query = "") {
     std::string path = serve ? ServeFile(name, content) : "/files/" + name;
     std::vector<std::string> dnsTexts;
     InstallJob job(host, installDir_, installDir_ + L"Ostramel.exe");
-    job.SetPackageUrl(ServerUrl("TRUSTED", path));
+    job.SetPackageUrl(ServerUrl("TRUSTED", path + query));
     job.SetArchivePath(archive_);
     job.SetAttemptObserver([&](const std::string& dns) {
       dnsTexts.push_back(dns);
       ++host.attempts;
     });
-    job.Run();
+    outcome_ = job.Run();
     return dnsTexts;
   }
 
   std::wstring work_, installDir_, archive_;
+  InstallOutcome outcome_ = InstallOutcome::kStopped;
 };
 
 TEST_F(InstallJobTest, ASuccessfulJobRunsEveryStepInOrder) {
@@ -121,11 +91,13 @@ TEST_F(InstallJobTest, ASuccessfulJobRunsEveryStepInOrder) {
   std::string zip = StoredZip({{"Ostramel.exe", RandomBytes(3000)}, {"data/readme.txt", "hello"}});
   auto attempts = RunJob(host, "job-ok.zip", zip);
 
+  EXPECT_EQ(outcome_, InstallOutcome::kInstalled);
   EXPECT_EQ(attempts, std::vector<std::string>{""}) << "one attempt with the system resolver";
   EXPECT_GT(host.downloadReports, 0);
-  std::vector<std::string> expected = {"uninstall entry", "install record", "progress 96", "shortcuts",
-                                       "post-install",    "progress 97",    "finished page", "event succeed/install",
-                                       "install finished"};
+  // Finished before the finished page is posted, so a close there never asks.
+  std::vector<std::string> expected = {"uninstall entry", "install record",   "progress 96",
+                                       "shortcuts",       "post-install",     "progress 97",
+                                       "install finished", "finished page",   "event succeed/install"};
   EXPECT_EQ(host.calls, expected);
   // Extraction reports 50 and 72 for two entries, then 96 and 97.
   EXPECT_EQ(host.progress, (std::vector<int>{50, 72, 96, 97}));
@@ -133,73 +105,126 @@ TEST_F(InstallJobTest, ASuccessfulJobRunsEveryStepInOrder) {
   EXPECT_FALSE(FileExists(archive_)) << "the archive is deleted after extraction";
 }
 
-TEST_F(InstallJobTest, AcceptanceRuleAndRetries) {
+TEST_F(InstallJobTest, OnlyAUsablePackageEndsTheAttempts) {
   const std::vector<std::string> allServers = {"",          "8.8.8.8",      "114.114.114.114", "101.198.198.198",
                                                "223.5.5.5", "180.76.76.76", "101.226.4.6",     "123.125.81.6",
                                                "101.226.4.6", "101.226.4.6"};
+  const std::string busyPage =
+      "<html><head><title>Server busy</title></head><body>" + std::string(2000, ' ') + "Please retry.</body></html>";
+  const std::string realZip = StoredZip({{"Ostramel.exe", RandomBytes(5000)}, {"b.txt", RandomBytes(700)}});
   struct Case {
     const char* what;
     const char* name;
-    size_t size;  // bytes served; 0 = not served at all (404)
-    size_t attempts;
+    std::string content;  // empty = not served at all (404)
+    const char* query;
     bool succeeds;
   } cases[] = {
-      {"exactly 512 bytes is accepted at once", "job-512.bin", 512, 1, true},
-      {"511 bytes starts the retries", "job-511.bin", 511, 10, false},
-      {"a missing archive fails every attempt", "job-missing.zip", 0, 10, false},
+      {"a ZIP archive of exactly 512 bytes is accepted at once", "job-512.zip", ZipOfSize(512), "", true},
+      {"one of 511 bytes starts the retries", "job-511.zip", ZipOfSize(511), "", false},
+      {"a missing archive fails every attempt", "job-missing.zip", "", "", false},
+      {"a busy page sent with status 200", "job-busy.zip", busyPage, "", false},
+      {"512 bytes that are not an archive", "job-512.bin", RandomBytes(512), "", false},
+      {"a body cut short, without Content-Length", "job-cut.zip", realZip, "?cut=3000", false},
+      {"an archive of no entries", "job-empty.zip", EmptyZipWithComment(600), "", false},
+      {"a ZIP64 record declaring 2^40 entries", "job-zip64.zip", WithZip64EntryCount(realZip, 1ULL << 40), "",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingHost host;
-    auto attempts = RunJob(host, c.name, RandomBytes(c.size), c.size != 0);
-    ASSERT_EQ(attempts.size(), c.attempts);
-    EXPECT_EQ(attempts, std::vector<std::string>(allServers.begin(), allServers.begin() + c.attempts));
+    auto attempts = RunJob(host, c.name, c.content, !c.content.empty(), c.query);
+    const size_t expectedAttempts = c.succeeds ? 1 : 10;
+    ASSERT_EQ(attempts.size(), expectedAttempts);
+    EXPECT_EQ(attempts, std::vector<std::string>(allServers.begin(), allServers.begin() + expectedAttempts));
     EXPECT_EQ(host.finished, c.succeeds);
+    EXPECT_FALSE(FileExists(archive_)) << "no attempt leaves its file behind";
     if (c.succeeds) {
-      // Not a ZIP archive: nothing extracted, the job still finishes.
-      EXPECT_EQ(host.calls.back(), "install finished");
-      EXPECT_TRUE(host.progress == std::vector<int>({96, 97}));
+      EXPECT_EQ(outcome_, InstallOutcome::kInstalled);
+      EXPECT_EQ(host.calls.back(), "event succeed/install");
+      EXPECT_EQ(ReadWholeFile(installDir_ + L"a.txt"), std::string(404, 'a'));
     } else {
+      EXPECT_EQ(outcome_, InstallOutcome::kDownloadFailed);
       EXPECT_EQ(host.calls, std::vector<std::string>{"event error/install"}) << "exactly one error event";
+      EXPECT_TRUE(host.progress.empty()) << "nothing extracted";
     }
   }
 }
 
-TEST_F(InstallJobTest, AnEmptyArchiveStillRegistersAndFinishes) {
+TEST_F(InstallJobTest, ABrokenPackageChangesNothingAndRegistersNothing) {
+  // The earlier installation.
+  ASSERT_TRUE(CreateDirectoryW((installDir_ + L"data").c_str(), nullptr));
+  const std::string oldExe = RandomBytes(4000), oldData = RandomBytes(900);
+  {
+    RecordingHost host;
+    RunJob(host, "job-v1.zip", StoredZip({{"Ostramel.exe", oldExe}, {"data/old.txt", oldData}}));
+    ASSERT_EQ(outcome_, InstallOutcome::kInstalled);
+  }
+  // Version 2, whose last entry's data no longer matches its CRC.
+  std::string broken = StoredZip({{"Ostramel.exe", RandomBytes(4000)}, {"data/old.txt", "new"},
+                                  {"new/added.txt", "added"}, {"last.bin", RandomBytes(3000)}});
+  broken[broken.find("last.bin") + 8 + 100] ^= 0x55;
+
   RecordingHost host;
-  std::string empty = StoredZip({});
-  empty += std::string(600, '\0');  // an archive of no entries is shorter than 512 bytes
-  RunJob(host, "job-empty.zip", empty);
-  EXPECT_TRUE(host.finished);
-  EXPECT_EQ(host.calls.front(), "uninstall entry");
+  auto attempts = RunJob(host, "job-v2.zip", broken);
+  EXPECT_EQ(outcome_, InstallOutcome::kPackageBroken);
+  EXPECT_EQ(attempts.size(), 1u) << "the download itself was fine";
+  EXPECT_EQ(host.calls, std::vector<std::string>{"event error/install"}) << "nothing registered, one error";
+  EXPECT_EQ(host.progress, (std::vector<int>{50, 61, 72})) << "three entries staged before the broken one";
+  EXPECT_EQ(ReadWholeFile(installDir_ + L"Ostramel.exe"), oldExe);
+  EXPECT_EQ(ReadWholeFile(installDir_ + L"data\\old.txt"), oldData);
+  EXPECT_FALSE(FileExists(installDir_ + L"new")) << "a folder made for the package goes with it";
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((installDir_ + L"*").c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  do names.push_back(found.cFileName);
+  while (FindNextFileW(find, &found));
+  FindClose(find);
+  EXPECT_EQ(names.size(), 4u) << "., .., Ostramel.exe and data: nothing staged is left";
+  EXPECT_FALSE(FileExists(archive_));
 }
 
 TEST_F(InstallJobTest, AStopRequestEndsTheJobWithoutRegisteringOrReporting) {
   RecordingHost host;
   host.stopAfterAttempts = 1;
   auto attempts = RunJob(host, "job-stop.bin", RandomBytes(100));
+  EXPECT_EQ(outcome_, InstallOutcome::kStopped);
   EXPECT_EQ(attempts.size(), 1u) << "no retry after the stop request";
   EXPECT_TRUE(host.calls.empty()) << "no error event for a quit the user asked for";
 
   RecordingHost late;
   late.stopAfterAttempts = 1;
   RunJob(late, "job-stop.zip", StoredZip({{"a.txt", RandomBytes(2000)}}));
+  EXPECT_EQ(outcome_, InstallOutcome::kStopped);
   EXPECT_TRUE(late.calls.empty()) << "nothing registered after the stop";
   EXPECT_TRUE(late.progress.empty()) << "nothing extracted after the stop";
   EXPECT_FALSE(FileExists(archive_)) << "the downloaded archive is not left behind";
 }
 
-TEST_F(InstallJobTest, AStopDuringExtractionEndsItBetweenEntries) {
+TEST_F(InstallJobTest, AStopDuringStagingRollsItBack) {
   RecordingHost host;
   host.stopAfterProgress = 3;
   std::vector<std::pair<std::string, std::string>> entries;
   for (int i = 0; i < 10; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", RandomBytes(700)});
   RunJob(host, "job-stop-extract.zip", StoredZip(entries));
+  EXPECT_EQ(outcome_, InstallOutcome::kStopped);
   EXPECT_EQ(host.progress, (std::vector<int>{50, 54, 59})) << "three entries, then the stop";
-  EXPECT_TRUE(FileExists(installDir_ + L"f2.txt"));
-  EXPECT_FALSE(FileExists(installDir_ + L"f3.txt"));
+  EXPECT_FALSE(FileExists(installDir_ + L"f0.txt")) << "what was staged is taken away";
   EXPECT_TRUE(host.calls.empty()) << "nothing registered, no event";
   EXPECT_FALSE(FileExists(archive_));
+}
+
+TEST_F(InstallJobTest, AStopOnceStagingIsDoneCompletesTheInstallation) {
+  // The stop arrives after the last entry is staged: the swap and the
+  // registration complete, and "succeed" is still sent.
+  RecordingHost host;
+  host.stopAfterProgress = 3;
+  RunJob(host, "job-stop-swap.zip", StoredZip({{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", RandomBytes(600)}}));
+  EXPECT_EQ(outcome_, InstallOutcome::kInstalled);
+  EXPECT_EQ(ReadWholeFile(installDir_ + L"a.txt"), "a");
+  EXPECT_EQ(host.calls.front(), "uninstall entry");
+  EXPECT_EQ(host.calls.back(), "event succeed/install");
+  EXPECT_TRUE(host.finished);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(PackageExtractorTest, PercentRunsFromFiftyToBelowNinetyFive) {
   }
 }
 
-TEST(PackageExtractorTest, AnArchiveThatCannotBeOpenedWritesAndReportsNothing) {
+TEST(PackageExtractorTest, AnArchiveThatCannotBeOpenedIsABrokenPackage) {
   Sandbox box;
   ASSERT_TRUE(Sandbox::Write(box.path() + L"garbage.zip", std::string(5000, 'G')));
   ASSERT_TRUE(Sandbox::Write(box.path() + L"empty.zip", ""));
@@ -44,10 +44,11 @@ TEST(PackageExtractorTest, AnArchiveThatCannotBeOpenedWritesAndReportsNothing) {
     std::wstring inst = box.Folder(L"inst");
     std::vector<int> reports;
     PackageExtractor extractor(inst, [&reports](int percent) { reports.push_back(percent); });
-    extractor.ExtractPackage(box.path() + name);
+    const ExtractionResult result = extractor.ExtractPackage(box.path() + name);
+    EXPECT_EQ(result.status, ExtractionResult::Status::kBroken);
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(Sandbox::List(inst).empty());
-    EXPECT_EQ(extractor.Summary().entries, 0u);
+    EXPECT_EQ(result.entries, 0u);
   }
   CloseHandle(writer);
 }

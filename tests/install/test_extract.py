@@ -185,11 +185,12 @@ class ArchiveContentTest(ExtractTestCase):
                 self.assertEqual(write, int(os.stat(os.path.join(src, rel)).st_mtime))
                 self.assertEqual((int(got.st_mtime), int(got.st_atime)), (write, access))
 
+        # Exactly the archive's tree: nothing of the staging is left.
         self.assertEqual(tree(self.inst), expected_tree(archive))
+        self.assertEqual(report["status"], ["installed"])
         self.assertEqual(report["entries"], [str(count)])
-        self.assertEqual((report["skipped"], report["failed"]), (["0"], ["0"]))
-        # Only the empty file gets the second pass; the empty folder does not.
-        self.assertEqual(report.get("retried"), ["data/empty.dat"])
+        self.assertEqual(report["staged"], [str(count)])
+        self.assertEqual((report["failed"], report["refused"]), (["0"], ["0"]))
         self.assertEqual(len(report["progress"]), count)
         self.assertEqual(report["progress"][0], 50)
         self.assertEqual(report["progress"], sorted(report["progress"]))
@@ -247,14 +248,14 @@ class ArchiveContentTest(ExtractTestCase):
         for archive in (garbage, truncated, os.path.join(self.box, "missing.zip")):
             with self.subTest(archive=os.path.basename(archive)):
                 report = extract(archive, self.inst)
+                self.assertEqual(report["status"], ["broken"])
                 self.assertEqual(report["progress"], [])
                 self.assertEqual(report["entries"], ["0"])
-                self.assertEqual(tree(self.inst), {})
+                self.assertFalse(os.path.exists(self.inst))
 
 
 class EntryNameTest(ExtractTestCase):
     def test_names_never_leave_the_install_folder(self):
-        long_name = "d" * 200 + "/" + "f" * 100 + ".txt"
         archive = self.zip_entries("names.zip", [
             ("C:\\x.txt", b"drive"),
             ("\\x.txt", b"root"),
@@ -263,23 +264,9 @@ class EntryNameTest(ExtractTestCase):
             ("..\\..\\up\\y.txt", b"up"),
             ("sub/", b""),
             ("\u4e2d\u6587/\u6587\u4ef6.txt", b"utf8"),
-            # Refused: a stream, devices, names Windows would change, a path
-            # past the Win32 limit, a name hiding a zero byte.
-            ("a.txt:evil", b"ads"),
-            ("CON", b"con"),
-            ("lib/nul.txt", b"nul"),
-            ("trail.txt.", b"dot"),
-            ("trail2.txt ", b"space"),
-            ("x/..", b"dotdot"),
-            (long_name, b"long"),
-            ("zeroZ.exe.txt", b"zero"),
         ])
-        with open(archive, "r+b") as f:
-            data = f.read().replace(b"zeroZ.exe.txt", b"zero\0.exe.txt")
-            f.seek(0)
-            f.write(data)
-
         report = extract(archive, self.inst)
+        self.assertEqual(report["status"], ["installed"])
         self.assertEqual(sorted(os.listdir(self.box)), ["inst", "names.zip"])
         self.assertEqual(tree(self.inst), {
             "x.txt": b"parent",
@@ -290,10 +277,28 @@ class EntryNameTest(ExtractTestCase):
             "\u4e2d\u6587": None,
             "\u4e2d\u6587/\u6587\u4ef6.txt": b"utf8",
         })
-        self.assertEqual(report["skipped"], ["8"])
-        self.assertEqual(report["failed"], ["0"])
-        self.assertEqual(len(report["progress"]), 15)
+        self.assertEqual(len(report["progress"]), 7)
 
+    def test_a_refused_name_breaks_the_package(self):
+        # A stream, devices, names Windows would change, a path past the
+        # Win32 limit, a name hiding a zero byte: the product would miss a
+        # file its vendor put in, so nothing is installed.
+        refused = ["a.txt:evil", "CON", "lib/nul.txt", "trail.txt.", "trail2.txt ", "x/..",
+                   "d" * 200 + "/" + "f" * 100 + ".txt", "zeroZ.exe.txt"]
+        for i, name in enumerate(refused):
+            with self.subTest(name=name[:40]):
+                inst = os.path.join(self.box, "inst%d" % i)
+                archive = self.zip_entries("refused%d.zip" % i,
+                                           [("good/first.txt", b"first"), (name, b"refused"), ("last.txt", b"last")])
+                if "Z" in name:
+                    with open(archive, "r+b") as f:
+                        data = f.read().replace(b"zeroZ.exe.txt", b"zero\0.exe.txt")
+                        f.seek(0)
+                        f.write(data)
+                report = extract(archive, inst)
+                self.assertEqual(report["status"], ["broken"])
+                self.assertEqual((report["staged"], report["refused"]), (["1"], ["1"]))
+                self.assertFalse(os.path.exists(inst), "what was staged is taken away again")
 
     def test_install_folder_given_without_its_separator(self):
         archive = self.zip_entries("plain.zip", [("x.dll", b"dll")])
@@ -312,11 +317,12 @@ class DamagedArchiveTest(ExtractTestCase):
         with open(archive, "wb") as f:
             f.write(data)
         report = extract(archive, self.inst)
-        # minizip cannot step past a record it cannot read: the rest are
-        # skipped, and progress still moves through every entry.
-        self.assertEqual(tree(self.inst), {"a.txt": b"first"})
-        self.assertEqual(report["skipped"], ["2"])
-        self.assertEqual(report["progress"], [50, 65, 80])
+        # minizip cannot step past a record it cannot read: the package is
+        # broken there, and the entry staged before it goes again.
+        self.assertEqual(report["status"], ["broken"])
+        self.assertFalse(os.path.exists(self.inst))
+        self.assertEqual(report["refused"], ["1"])
+        self.assertEqual(report["progress"], [50])
 
     def test_corrupt_data_is_not_reported_as_written(self):
         archive = self.zip_entries("crc.zip", [("good.txt", b"good"), ("bad.bin", os.urandom(20000))])
@@ -327,8 +333,9 @@ class DamagedArchiveTest(ExtractTestCase):
         with open(archive, "wb") as f:
             f.write(data)
         report = extract(archive, self.inst)
+        self.assertEqual(report["status"], ["broken"])
         self.assertEqual(report["failed"], ["1"])
-        self.assertEqual(tree(self.inst)["good.txt"], b"good")
+        self.assertFalse(os.path.exists(self.inst))
 
     def test_encrypted_entry_is_not_written_as_garbage(self):
         src = os.path.join(self.box, "src")
@@ -340,9 +347,132 @@ class DamagedArchiveTest(ExtractTestCase):
         subprocess.run(["zip", "-q", archive, "plain.txt"], cwd=src, check=True)
         subprocess.run(["zip", "-q", "-P", "pw", archive, "secret.txt"], cwd=src, check=True)
         report = extract(archive, self.inst)
-        self.assertEqual(tree(self.inst), {"plain.txt": b"plain"})
-        self.assertEqual(report["failed"], ["1"])
+        self.assertEqual(report["status"], ["broken"])
+        self.assertEqual(report["failure-code"], ["-201"])  # needs a password
+        self.assertFalse(os.path.exists(self.inst))
         self.assertNotIn("aside", report)
+
+
+def snapshot(folder):
+    """tree() of folder with each file's mode and write time, to compare an
+    installation before and after."""
+    shot = {}
+    for rel, data in tree(folder).items():
+        st = os.stat(os.path.join(folder, rel))
+        shot[rel] = (data, st.st_mode, st.st_mtime_ns if data is not None else None)
+    return shot
+
+
+def zip64_with_declared_entries(archive, count):
+    """Rewrites a small zipfile archive so that its ZIP64 end record (added
+    here, with its locator) declares `count` entries."""
+    with open(archive, "rb") as f:
+        data = f.read()
+    end = data.rindex(b"PK\x05\x06")
+    size, offset = struct.unpack("<II", data[end + 12:end + 20])
+    record = struct.pack("<IQHHIIQQQQ", 0x06064b50, 44, 45, 45, 0, 0, count, count, size, offset)
+    locator = struct.pack("<IIQI", 0x07064b50, 0, end, 1)
+    eocd = struct.pack("<IHHHHIIH", 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    with open(archive, "wb") as f:
+        f.write(data[:end] + record + locator + eocd)
+
+
+class EarlierInstallationTest(ExtractTestCase):
+    """A package that cannot be installed whole, or whose staging is
+    stopped, leaves the installation before it byte for byte as it was."""
+
+    def write_tree(self, folder, files):
+        for rel, data in files.items():
+            path = os.path.join(folder, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+
+    def install_v1(self, inst, win_inst=None):
+        src = os.path.join(self.box, "v1")
+        self.write_tree(src, {"Ostramel.exe": os.urandom(40000), "bin/core.dll": os.urandom(30000),
+                              "data/ro.cfg": b"mode=1\r\n", "readme.txt": b"version 1"})
+        os.chmod(os.path.join(src, "data/ro.cfg"), 0o444)
+        archive = os.path.join(self.box, "v1.zip")
+        subprocess.run(["zip", "-q", "-r", archive, "."], cwd=src, check=True)
+        self.assertEqual(extract(archive, win_inst or inst)["status"], ["installed"])
+        return snapshot(inst)
+
+    def v2_archive(self, name, last_entry=None, password=None):
+        """Version 2 made by Info-ZIP: replacements of every version 1 file
+        and new folders first, then `last_entry` (a name and bytes) added
+        last, with a password when given."""
+        src = os.path.join(self.box, name + ".src")
+        self.write_tree(src, {"Ostramel.exe": os.urandom(50000), "bin/core.dll": os.urandom(20000),
+                              "data/ro.cfg": b"mode=2\r\n", "readme.txt": b"version 2",
+                              "plugins/fx/new.dll": os.urandom(10000)})
+        archive = os.path.join(self.box, name + ".zip")
+        subprocess.run(["zip", "-q", "-r", archive, "."], cwd=src, check=True)
+        if last_entry:
+            self.write_tree(src, {last_entry[0]: last_entry[1]})
+            subprocess.run(["zip", "-q"] + (["-P", password] if password else []) + [archive, last_entry[0]],
+                           cwd=src, check=True)
+        return archive
+
+    def test_broken_packages_change_nothing(self):
+        before = self.install_v1(self.inst)
+
+        corrupt = self.v2_archive("crc", ("zz/last.bin", os.urandom(20000)))
+        with zipfile.ZipFile(corrupt) as z:
+            info = z.getinfo("zz/last.bin")
+        with open(corrupt, "r+b") as f:
+            f.seek(info.header_offset + 26)
+            name_length, extra_length = struct.unpack("<HH", f.read(4))
+            at = info.header_offset + 30 + name_length + extra_length + 1000
+            f.seek(at)
+            byte = f.read(1)
+            f.seek(at)
+            f.write(bytes([byte[0] ^ 0xFF]))
+        encrypted = self.v2_archive("enc", ("zz/secret.txt", b"secret " * 100), password="pw")
+        refused = self.v2_archive("refused")
+        with zipfile.ZipFile(refused, "a") as z:
+            z.writestr("zz/CON", b"device")
+        huge = self.v2_archive("zip64")
+        zip64_with_declared_entries(huge, 1 << 40)
+
+        for archive, staged in ((corrupt, 9), (encrypted, 9), (refused, 9), (huge, 9)):
+            with self.subTest(archive=os.path.basename(archive)):
+                started = time.monotonic()
+                report = extract(archive, self.inst)
+                self.assertEqual(report["status"], ["broken"])
+                self.assertEqual(report["staged"], [str(staged)])
+                self.assertEqual(snapshot(self.inst), before)
+                self.assertNotIn("aside", report)
+                print("%s: broken after %.1f s" % (os.path.basename(archive), time.monotonic() - started))
+
+    def test_a_stop_during_staging_changes_nothing(self):
+        before = self.install_v1(self.inst)
+        report = extract(self.v2_archive("v2"), self.inst, "--stop-after", "4")
+        self.assertEqual(report["status"], ["stopped"])
+        self.assertEqual(report["progress"], report["progress"][:4])
+        self.assertEqual(snapshot(self.inst), before)
+
+    def test_a_full_disk_during_staging_changes_nothing(self):
+        # A small file system of its own, mapped as a drive of the prefix.
+        mount = tempfile.mkdtemp(prefix="lvextract-full-", dir=HERE)
+        self.addCleanup(shutil.rmtree, mount, True)
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", mount],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if r.returncode != 0:
+            self.skipTest("no small file system can be mounted here: %s" % r.stdout.decode(errors="replace"))
+        self.addCleanup(subprocess.run, ["umount", "-l", mount])
+        letter = next(d for d in "nopqrstuvwx" if not os.path.lexists(os.path.join(PREFIX, "dosdevices", d + ":")))
+        link = os.path.join(PREFIX, "dosdevices", letter + ":")
+        os.symlink(mount, link)
+        self.addCleanup(os.remove, link)
+
+        inst = os.path.join(mount, "inst")
+        before = self.install_v1(inst, letter.upper() + ":\\inst")
+        # 2 MB that does not compress: the new files no longer fit beside the old.
+        report = extract(self.v2_archive("full", ("zz/big.bin", os.urandom(2 << 20))), letter.upper() + ":\\inst")
+        self.assertEqual(report["status"], ["broken"])
+        self.assertEqual(report["failure-code"], ["-204"])  # the write failed
+        self.assertEqual(snapshot(inst), before)
 
 
 def pending_deletions_reg_query():
@@ -385,7 +515,7 @@ class FileReplacementTest(ExtractTestCase):
         extract(self.zip_entries("v1.zip", [(info, b"version 1")]), self.win_inst)
         report = extract(self.zip_entries("v2.zip", [(info, b"version 2")]), self.win_inst)
         self.assertEqual(tree(self.inst), {"ro.cfg": b"version 2"})
-        self.assertEqual(report["failed"], ["0"])
+        self.assertEqual(report["status"], ["installed"])
         self.assertNotIn("aside", report)
 
     def start_old_program(self):
@@ -416,7 +546,7 @@ class FileReplacementTest(ExtractTestCase):
         report = extract(archive, self.win_inst)
 
         self.assertEqual(tree(self.inst), {"Ostramel.exe": b"new build " * 5000, "readme.txt": b"r"})
-        self.assertEqual(report["failed"], ["1"])
+        self.assertEqual(report["status"], ["installed"])
         self.assertEqual(len(report["aside"]), 1)
         aside = report["aside"][0]
         temp = report["temp"][0]

@@ -12,6 +12,7 @@ Routes (every listener serves all of them):
   GET /hello                 a short text
   GET /files/<path>          a file of --files-dir; /dl/<path> serves <files-dir>/dl/<path>
       ?short=N               announce the full length, send N bytes, close
+      ?cut=N                 announce no length, send N bytes, close
       ?reset=N               send N bytes, then reset the connection (RST)
       ?stall=S[&after=N][&id=ID]
                              send the headers (and N bytes), then send nothing
@@ -22,6 +23,9 @@ Routes (every listener serves all of them):
                              send N bytes every MS milliseconds (default 100)
   GET /__dl_options?<query> makes <query> (e.g. trickle=4096) the options of
                              every /dl/ request that brings none; no query clears them
+  GET /__flow_delay?node=N&seconds=S
+                             answers statistics events named N only S seconds
+                             after recording them; no query clears every delay
   GET /status/<code>         answers <code> with a short body and no Location
   GET /redirect?to=<target>  302 to <target>
   GET /redirect-loop         302 to itself, for ever
@@ -54,6 +58,7 @@ class State:
         self.records = []
         self.stalls = {}
         self.dl_options = ""
+        self.flow_delays = {}
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -98,6 +103,13 @@ class Handler(BaseHTTPRequestHandler):
             with self.state.lock:
                 query = urllib.parse.parse_qs(self.state.dl_options, keep_blank_values=True)
         arg = lambda name, default=None: query.get(name, [default])[0]
+        if path == "/__flow_delay":
+            with self.state.lock:
+                if arg("node") is None:
+                    self.state.flow_delays.clear()
+                else:
+                    self.state.flow_delays[arg("node")] = float(arg("seconds", "0"))
+            return self.send_body(200, b"set\n")
         if path == "/__dl_options":
             with self.state.lock:
                 self.state.dl_options = url.query
@@ -126,6 +138,12 @@ class Handler(BaseHTTPRequestHandler):
             }
             with self.state.lock:
                 self.state.records.append(record)
+                try:
+                    delay = self.state.flow_delays.get(json.loads(record["data"] or "{}").get("node"), 0)
+                except ValueError:
+                    delay = 0
+            # Recorded on arrival, answered late: a slow statistics server.
+            time.sleep(delay)
             return self.send_body(200, b'{"code":0}', "application/json")
         if path.startswith("/status/"):
             code = int(path[len("/status/"):])
@@ -146,6 +164,13 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(404, NOT_FOUND, "text/html")
         size = os.path.getsize(full)
         with open(full, "rb") as f:
+            if arg("cut") is not None:
+                # No length announced: the client can only take the closed
+                # connection for the end of the body.
+                self.send_head(200, None, "application/octet-stream", [("Connection", "close")])
+                self.wfile.write(f.read(int(arg("cut"))))
+                self.close_connection = True
+                return
             if arg("short") is not None:
                 self.send_head(200, size, "application/octet-stream")
                 self.wfile.write(f.read(int(arg("short"))))

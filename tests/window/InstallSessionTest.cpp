@@ -56,7 +56,9 @@ class RecordingView : public InstallView, public nbase::SupportWeakCallback {
     calls_->push_back({"progress", value, text, GetCurrentThreadId()});
   }
   void ShowPage(int index) override { calls_->push_back({"page", double(index), L"", GetCurrentThreadId()}); }
-  void ShowInstallFailed() override { calls_->push_back({"failed", 0, L"", GetCurrentThreadId()}); }
+  void ShowInstallFailed(InstallOutcome outcome) override {
+    calls_->push_back({std::string("failed: ") + InstallOutcomeName(outcome), 0, L"", GetCurrentThreadId()});
+  }
 
  private:
   std::vector<Call>* calls_;
