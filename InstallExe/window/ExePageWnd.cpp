@@ -201,7 +201,7 @@ void ExePageWnd::Finish() {
   LaunchAsDesktopUser(MainExePath(context_), context_.installDir);
   // The process may still wait for the job's last statistics request; the
   // user should not look at a window that no longer answers meanwhile.
-  ShowWindow(GetHWND(), SW_HIDE);
+  ShowWindow(false, false);
   PostQuitMessage(0);
 }
 

@@ -174,18 +174,40 @@ def content(class_name=INSTALLER_CLASS, size=(600, 400)):
     return screenshot().crop((ox, oy, ox + size[0], oy + size[1]))
 
 
-_page_reader = None
+_demo = None
+
+
+def _demo_drive():
+    """The demo's window reader: it tells the pages apart from the skin's
+    pictures and finds the windows stacked over the installer's."""
+    global _demo
+    if _demo is None:
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+        import demo_drive
+        _demo = (demo_drive, demo_drive.PageReader())
+    return _demo
+
+
+def raise_installer():
+    """Brings the installer window above others (the product's, once started)."""
+    demo, _ = _demo_drive()
+    window = demo.find_window(demo.WINDOW_TITLE, 5)
+    if window:
+        xdotool("windowraise", window)
+        time.sleep(0.3)
 
 
 def page_shown():
     """Which page the installer window shows (0, 2 or 3), told from its
-    picture as the demo tells it; None for another page or one being drawn."""
-    global _page_reader
-    if _page_reader is None:
-        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-        import demo_drive
-        _page_reader = demo_drive.PageReader()
-    return _page_reader.page(content())
+    picture as the demo tells it; None for another page or one being drawn.
+    Parts covered by other windows are left out."""
+    demo, reader = _demo_drive()
+    window = demo.find_window(demo.WINDOW_TITLE, 0)
+    if not window:
+        return None
+    ox, oy = origin()
+    hidden = [(l - ox, t - oy, r - ox, b - oy) for l, t, r, b in demo.rects_above(window)]
+    return reader.page(content(), hidden)
 
 
 def wait_page(want, timeout=30):

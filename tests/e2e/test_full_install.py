@@ -347,23 +347,31 @@ class FullInstallTest(unittest.TestCase):
                 end_products()
                 lvui.clear_events()
                 self.start_installer()
-                lvui.click(*lvui.INSTALL_PAGE0)
-                self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
-                self.assertTrue(lvui.wait_page(3, timeout=20), "no finished page")
-                if how == "close button":
-                    lvui.click(*lvui.CLOSE_PAGE0, settle=0)
-                elif how == "alt+F4":
-                    lvui.click(300, 380, settle=0)
-                    lvui.key("alt+F4", settle=0)
-                else:
-                    lvui.click(*lvui.FINISH, settle=0)
-                    # The window goes at once, while the process still waits.
-                    self.assertEqual(lvui.wait_windows(lvui.INSTALLER_CLASS, 0, timeout=3), [])
-                    self.assertIsNone(self.proc.poll())
-                time.sleep(1)
-                self.assertEqual(lvui.windows(lvui.PROMPT_CLASS), [], "no quit question after success")
-                self.assertEqual(self.proc.wait(timeout=30), 0)
-                self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+                try:
+                    self.leave_the_finished_page(how)
+                finally:
+                    if self.proc.poll() is None:
+                        lvrig.quit_program(self.proc)
+
+    def leave_the_finished_page(self, how):
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
+        self.assertTrue(lvui.wait_page(3, timeout=20), "no finished page")
+        lvui.raise_installer()
+        if how == "close button":
+            lvui.click(*lvui.CLOSE_PAGE0, settle=0)
+        elif how == "alt+F4":
+            lvui.click(300, 380, settle=0)
+            lvui.key("alt+F4", settle=0)
+        else:
+            lvui.click(*lvui.FINISH, settle=0)
+            # The window goes at once, while the process still waits.
+            self.assertEqual(lvui.wait_windows(lvui.INSTALLER_CLASS, 0, timeout=3), [])
+            self.assertIsNone(self.proc.poll())
+        time.sleep(1)
+        self.assertEqual(lvui.windows(lvui.PROMPT_CLASS), [], "no quit question after success")
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
 
     def test_quit_confirmed_during_the_download(self):
         lvui.serve_package(PACKAGE)
