@@ -155,8 +155,11 @@ class PageZeroInputTest(unittest.TestCase):
     def test_dragging_the_background_moves_the_window(self):
         before = self.win.origin()
         self.win.drag(BACKGROUND, (40, 30))
-        moved = wait_for(lambda: self.win.origin() != before and self.win.origin())
-        self.assertEqual(moved, (before[0] + 40, before[1] + 30))
+        # Wait for where the drag ends, not for the first move: under load
+        # the window may be seen half way.
+        target = (before[0] + 40, before[1] + 30)
+        wait_for(lambda: self.win.origin() == target)
+        self.assertEqual(self.win.origin(), target)
         # And back, so the window stays where the other cases expect it.
         self.win.drag(BACKGROUND, (-40, -30))
         self.assertEqual(wait_for(lambda: self.win.origin() == before), True)
@@ -237,7 +240,11 @@ class LicenceBoxInputTest(unittest.TestCase):
         self.scroll_to_top()
         start = thumb_span(self.win.shot())
         self.win.drag((BAR_X, start[0] + 5), (0, 60))
-        span = wait_for(lambda: thumb_span(self.win.shot()) != start and thumb_span(self.win.shot()))
+        # The final position, not the first change: under load an
+        # intermediate frame of the drag may be the first one seen.
+        near_target = lambda span: bool(span) and abs(span[0] - (start[0] + 60)) <= 2
+        wait_for(lambda: near_target(thumb_span(self.win.shot())))
+        span = thumb_span(self.win.shot())
         self.assertTrue(span)
         self.assertAlmostEqual(span[0], start[0] + 60, delta=2)
 
