@@ -8,9 +8,16 @@ namespace {
 // minizip's callbacks. `opaque` carries the read counter, `stream` the file.
 voidpf ZCALLBACK OpenFile(voidpf opaque, const void* path, int mode) {
   // The package archive is only ever read.
-  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || path == nullptr) return nullptr;
-  std::unique_ptr<BufferedZipFile> file(
-      new BufferedZipFile(static_cast<const wchar_t*>(path), static_cast<uint64_t*>(opaque)));
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  const auto* source = static_cast<const BufferedZipFile::Source*>(opaque);
+  std::unique_ptr<BufferedZipFile> file;
+  if (source && source->file) {
+    file.reset(new BufferedZipFile(source->file, source->systemReads));
+  } else if (path) {
+    file.reset(new BufferedZipFile(static_cast<const wchar_t*>(path), source ? source->systemReads : nullptr));
+  } else {
+    return nullptr;
+  }
   // From here minizip owns the file and hands it back to CloseCallback.
   return file->IsOpen() ? file.release() : nullptr;
 }
@@ -38,7 +45,7 @@ int ZCALLBACK ErrorCallback(voidpf, voidpf stream) {
 
 }  // namespace
 
-void BufferedZipFile::FillFileFunctions(zlib_filefunc64_def* functions, uint64_t* systemReads) {
+void BufferedZipFile::FillFileFunctions(zlib_filefunc64_def* functions, Source* source) {
   functions->zopen64_file = OpenFile;
   functions->zread_file = ReadFileCallback;
   functions->zwrite_file = WriteFileCallback;
@@ -46,12 +53,24 @@ void BufferedZipFile::FillFileFunctions(zlib_filefunc64_def* functions, uint64_t
   functions->zseek64_file = SeekCallback;
   functions->zclose_file = CloseCallback;
   functions->zerror_file = ErrorCallback;
-  functions->opaque = systemReads;
+  functions->opaque = source;
 }
 
 BufferedZipFile::BufferedZipFile(const wchar_t* path, uint64_t* systemReads) : systemReads_(systemReads) {
-  nbase::ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  Adopt(nbase::ScopedHandle(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
+}
+
+BufferedZipFile::BufferedZipFile(HANDLE file, uint64_t* systemReads) : systemReads_(systemReads) {
+  HANDLE duplicate = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &duplicate, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return;
+  }
+  Adopt(nbase::ScopedHandle(duplicate));
+}
+
+void BufferedZipFile::Adopt(nbase::ScopedHandle file) {
   LARGE_INTEGER size;
   if (!file.valid() || !GetFileSizeEx(file.get(), &size)) return;
   buffer_.reset(new unsigned char[kBufferSize]);

@@ -22,14 +22,23 @@ class BufferedZipFile {
  public:
   static constexpr DWORD kBufferSize = 64 * 1024;
 
-  // Fills minizip's file-function table so that unzOpen2_64 opens its path
-  // (a const wchar_t*) as a BufferedZipFile. When `systemReads` is not null,
-  // every file opened through the table adds its ReadFile calls to it; it must
-  // outlive those files.
-  static void FillFileFunctions(zlib_filefunc64_def* functions, uint64_t* systemReads = nullptr);
+  // What minizip's open callback opens: the file at the path unzOpen2_64 is
+  // given (a const wchar_t*), or, when `file` is set, a duplicate of that
+  // open handle (the path is then ignored). When `systemReads` is not null,
+  // every file opened adds its ReadFile calls to it. Must outlive the files.
+  struct Source {
+    HANDLE file = nullptr;
+    uint64_t* systemReads = nullptr;
+  };
+
+  // Fills minizip's file-function table so that unzOpen2_64 opens `source`.
+  static void FillFileFunctions(zlib_filefunc64_def* functions, Source* source);
 
   // Opens an existing file for reading, sharing it for reading only.
   explicit BufferedZipFile(const wchar_t* path, uint64_t* systemReads = nullptr);
+  // Reads through a duplicate of `file`, an open handle with read access,
+  // so the file is read as it is, with no second open by name.
+  explicit BufferedZipFile(HANDLE file, uint64_t* systemReads = nullptr);
   BufferedZipFile(const BufferedZipFile&) = delete;
   BufferedZipFile& operator=(const BufferedZipFile&) = delete;
 
@@ -57,6 +66,8 @@ class BufferedZipFile {
  private:
   // Reads up to `size` bytes at `offset` with one ReadFile; returns the count.
   uint32_t ReadAt(uint64_t offset, void* destination, uint32_t size);
+  // Takes `file` as the handle to read and reads its size.
+  void Adopt(nbase::ScopedHandle file);
   // Loads the buffer with a window that contains `offset` (< size_). Near the
   // end of the file the window ends at the end, so minizip's backward search
   // for the end-of-central-directory record stays inside one buffer.

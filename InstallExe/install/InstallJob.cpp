@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/ProductConstants.h"
-#include "base/ScopedHandle.h"
 #include "install/InstallFiles.h"
 #include "install/PackageExtractor.h"
+#include "install/PackageFile.h"
 #include "install/ZipArchive.h"
 #include "install/ZipDirectoryCheck.h"
 #include "net/HttpClient.h"
@@ -24,100 +24,74 @@ InstallJob::InstallJob(InstallJobHost& host, std::wstring installDir, std::wstri
       installDir_(std::move(installDir)),
       mainExePath_(std::move(mainExePath)),
       packageUrl_(kPackageUrl),
-      archivePath_(DefaultArchivePath()) {}
-
-std::wstring InstallJob::DefaultArchivePath() {
-  return TempFolderPath() + kProductKey + L".zip";
-}
+      tempFolder_(TempFolderPath()) {}
 
 namespace {
 
-// Reads the archive at given offsets for the directory check.
-class ArchiveReader {
- public:
-  explicit ArchiveReader(const std::wstring& path)
-      : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-
-  bool Size(uint64_t* size) const {
-    LARGE_INTEGER value;
-    if (!file_.valid() || !GetFileSizeEx(file_.get(), &value)) return false;
-    *size = static_cast<uint64_t>(value.QuadPart);
-    return true;
+// Reads `size` bytes at `offset` of an open file.
+bool ReadAt(HANDLE file, uint64_t offset, void* buffer, size_t size) {
+  auto* out = static_cast<char*>(buffer);
+  while (size > 0) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD want = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(file, out, want, &got, &at) || got == 0) return false;
+    out += got;
+    offset += got;
+    size -= got;
   }
-
-  bool ReadAt(uint64_t offset, void* buffer, size_t size) const {
-    auto* out = static_cast<char*>(buffer);
-    while (size > 0) {
-      OVERLAPPED at = {};
-      at.Offset = static_cast<DWORD>(offset);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-      const DWORD want = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
-      DWORD got = 0;
-      if (!ReadFile(file_.get(), out, want, &got, &at) || got == 0) return false;
-      out += got;
-      offset += got;
-      size -= got;
-    }
-    return true;
-  }
-
- private:
-  nbase::ScopedHandle file_;
-};
+  return true;
+}
 
 }  // namespace
 
-bool InstallJob::ArchiveAccepted(const std::wstring& path) {
-  if (QueryFileSize(path) < kMinimumArchiveSize) return false;
-  {
-    ArchiveReader reader(path);
-    uint64_t size = 0;
-    if (!reader.Size(&size)) return false;
-    const ZipDirectoryCheck check = CheckZipDirectory(
-        size, [&reader](uint64_t offset, void* buffer, size_t length) { return reader.ReadAt(offset, buffer, length); });
-    if (!check.ok()) return false;
-  }
+bool InstallJob::ArchiveAccepted(HANDLE archive) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(archive, &size) || size.QuadPart < kMinimumArchiveSize) return false;
+  const ZipDirectoryCheck check =
+      CheckZipDirectory(static_cast<uint64_t>(size.QuadPart), [archive](uint64_t offset, void* buffer, size_t length) {
+        return ReadAt(archive, offset, buffer, length);
+      });
+  if (!check.ok()) return false;
   // And the reader extraction uses must agree.
-  ZipArchive archive(path);
-  return archive.IsOpen() && archive.EntryCount() > 0;
+  ZipArchive zip(archive);
+  return zip.IsOpen() && zip.EntryCount() > 0;
 }
 
-void InstallJob::Attempt(const std::string& dnsServers) {
+void InstallJob::Attempt(HANDLE archive, const std::string& dnsServers) {
   if (observer_) observer_(dnsServers);
-  DeleteFileW(archivePath_.c_str());
-  client_.DownloadFile(&host_, packageUrl_.c_str(), dnsServers, archivePath_,
-                       [](void* target, int64_t total, int64_t received, double speed) {
-                         return static_cast<InstallJobHost*>(target)->OnDownloadProgress(total, received, speed);
-                       });
+  client_.DownloadToHandle(&host_, packageUrl_.c_str(), dnsServers, archive,
+                           [](void* target, int64_t total, int64_t received, double speed) {
+                             return static_cast<InstallJobHost*>(target)->OnDownloadProgress(total, received, speed);
+                           });
 }
 
-bool InstallJob::Download() {
-  Attempt(std::string());
-  bool accepted = ArchiveAccepted(archivePath_);
+bool InstallJob::Download(HANDLE archive) {
+  Attempt(archive, std::string());
+  bool accepted = ArchiveAccepted(archive);
   for (const char* dns : kFallbackDnsServers) {
     if (accepted || host_.StopRequested()) break;
-    Attempt(dns);
-    accepted = ArchiveAccepted(archivePath_);
+    Attempt(archive, dns);
+    accepted = ArchiveAccepted(archive);
   }
-  if (!accepted) DeleteFileW(archivePath_.c_str());
   return accepted;
 }
 
 InstallOutcome InstallJob::Run() {
-  if (!Download()) {
+  // Gone, with its folder, however the job ends.
+  PackageFile package(tempFolder_, std::wstring(kProductKey) + L".zip");
+  if (!package.IsOpen() || !Download(package.handle())) {
     if (host_.StopRequested()) return InstallOutcome::kStopped;
     host_.ReportFlowEvent("error", "install");
     return InstallOutcome::kDownloadFailed;
   }
-  if (host_.StopRequested()) {
-    DeleteFileW(archivePath_.c_str());
-    return InstallOutcome::kStopped;
-  }
+  if (host_.StopRequested()) return InstallOutcome::kStopped;
 
   PackageExtractor extractor(installDir_, [this](int percent) { host_.ReportInstallProgress(percent); });
   extractor.SetStopCheck([this] { return host_.StopRequested(); });
-  const ExtractionResult extraction = extractor.ExtractPackage(archivePath_);
-  DeleteFileW(archivePath_.c_str());
+  const ExtractionResult extraction = extractor.ExtractPackage(package.handle());
   // Staging that failed or was stopped has been rolled back: an earlier
   // installation is as it was, and nothing is registered.
   if (extraction.status == ExtractionResult::Status::kStopped) return InstallOutcome::kStopped;

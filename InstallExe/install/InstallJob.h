@@ -29,12 +29,12 @@ class InstallJob {
   using AttemptObserver = std::function<void(const std::string& dnsServers)>;
 
   // `installDir` ends with a backslash; `mainExePath` is the product's main
-  // executable under it. The package comes from `packageUrl` into
-  // `archivePath` (by default the product key's ".zip" in the temp folder).
+  // executable under it. The package comes from `packageUrl` into a
+  // PackageFile under `tempFolder` (by default the user's temporary folder).
   InstallJob(InstallJobHost& host, std::wstring installDir, std::wstring mainExePath);
 
   void SetPackageUrl(std::string url) { packageUrl_ = std::move(url); }
-  void SetArchivePath(std::wstring path) { archivePath_ = std::move(path); }
+  void SetTempFolder(std::wstring folder) { tempFolder_ = std::move(folder); }
   void SetAttemptObserver(AttemptObserver observer) { observer_ = std::move(observer); }
 
   // Runs every step; returns when the job has finished, failed or stopped.
@@ -43,26 +43,24 @@ class InstallJob {
   // or two) but does not start the product.
   InstallOutcome Run();
 
-  // The archive path in the temporary folder: "<temp>Corvalen.zip".
-  static std::wstring DefaultArchivePath();
-  // Whether an attempt left a usable package at `path`: at least
-  // kMinimumArchiveSize bytes, a ZIP archive whose central directory agrees
-  // with the file (ZipDirectoryCheck.h) and that holds at least one entry.
-  static bool ArchiveAccepted(const std::wstring& path);
+  // Whether an attempt left a usable package in the open file `archive`: at
+  // least kMinimumArchiveSize bytes, a ZIP archive whose central directory
+  // agrees with the file (ZipDirectoryCheck.h) and that holds an entry.
+  static bool ArchiveAccepted(HANDLE archive);
 
  private:
   // Downloads until an attempt leaves a usable package, at most once plus
   // once per fallback DNS server. The job judges an attempt only by the file
   // it leaves, not by the transfer's result; a file that is not usable is
   // deleted, so no failed attempt leaves anything behind.
-  bool Download();
-  void Attempt(const std::string& dnsServers);
+  bool Download(HANDLE archive);
+  void Attempt(HANDLE archive, const std::string& dnsServers);
 
   InstallJobHost& host_;
   const std::wstring installDir_;
   const std::wstring mainExePath_;
   std::string packageUrl_;
-  std::wstring archivePath_;
+  std::wstring tempFolder_;
   AttemptObserver observer_;
   // One client serves every attempt of the job.
   HttpClient client_;

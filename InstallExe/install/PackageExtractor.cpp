@@ -30,15 +30,25 @@ int PackageExtractor::ExtractionPercent(uint64_t index, uint64_t count) {
 }
 
 ExtractionResult PackageExtractor::ExtractPackage(const std::wstring& archivePath) {
+  ZipArchive archive(archivePath);
+  return Extract(archive);
+}
+
+ExtractionResult PackageExtractor::ExtractPackage(HANDLE archiveFile) {
+  ZipArchive archive(archiveFile);
+  return Extract(archive);
+}
+
+ExtractionResult PackageExtractor::Extract(ZipArchive& archive) {
   ExtractionResult result;
   // Without a folder every name would be taken relative to the current one.
   if (installDir_.empty()) return result;
-  ZipArchive archive(archivePath);
   result.entries = archive.EntryCount();
   if (result.entries == 0) return result;
 
   // The install folder is normally there already; one made here goes again
   // with a rollback.
+  knownFolders_.clear();
   StagingArea staging(installDir_);
   std::vector<std::wstring> created;
   const bool folderReady = CreateMissingFolders(installDir_, &created);
@@ -78,24 +88,25 @@ bool PackageExtractor::StageEntry(ZipArchive& archive, uint64_t index, StagingAr
     return false;
   }
 
-  std::vector<std::wstring> created;
-  const bool folderReady = CreateMissingFolders(entry.directory ? target : ParentFolder(target), &created);
-  staging.AddCreatedFolders(created);
-  if (!folderReady) {
-    ++result.failed;
-    result.failureCode = ZipArchive::kFolderFailed;
-    return false;
+  // Folders are looked at once each: every look is a round trip to the
+  // Wine server, and thousands of entries share a few dozen folders.
+  const std::wstring folder = entry.directory ? StripTrailingSeparators(target) : ParentFolder(target);
+  if (knownFolders_.count(folder) == 0) {
+    std::vector<std::wstring> created;
+    const bool folderReady = CreateMissingFolders(folder, &created);
+    staging.AddCreatedFolders(created);
+    if (!folderReady) {
+      ++result.failed;
+      result.failureCode = ZipArchive::kFolderFailed;
+      return false;
+    }
+    knownFolders_.insert(folder);
   }
   if (entry.directory) return true;
-  // A folder where the file should go could not be replaced at the swap.
-  if (IsFolder(target)) {
-    ++result.failed;
-    result.failureCode = ZipArchive::kCannotCreate;
-    return false;
-  }
 
+  // A folder where the file should go fails the swap, which then undoes it.
   staging.AddFile(index, target);
-  const int code = archive.ExtractEntry(index, staging.StagedPath(index));
+  const int code = archive.ExtractEntry(index, staging.StagedPath(index), ZipArchive::Folders::kExist);
   if (code != ZipArchive::kOk) {
     ++result.failed;
     result.failureCode = code;

@@ -14,8 +14,11 @@
 // scheduled for deletion at reboot.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,9 @@ class PackageExtractor {
   // cannot be opened or holds no entries, or an empty install folder, is a
   // broken package.
   ExtractionResult ExtractPackage(const std::wstring& archivePath);
+  // The same, reading the archive through the open handle `archive` (see
+  // PackageFile.h) rather than by name.
+  ExtractionResult ExtractPackage(HANDLE archive);
 
   // Asked before each entry is staged: true ends the extraction there and
   // rolls the staging back. Once the files are being put in place the
@@ -65,6 +71,7 @@ class PackageExtractor {
   static int ExtractionPercent(uint64_t index, uint64_t count);
 
  private:
+  ExtractionResult Extract(ZipArchive& archive);
   // Stages entry `index`; false when the package is broken there.
   bool StageEntry(ZipArchive& archive, uint64_t index, StagingArea& staging, ExtractionResult& result);
 
@@ -72,4 +79,6 @@ class PackageExtractor {
   const std::wstring tempFolder_;
   const ProgressCallback progress_;
   std::function<bool()> stopRequested_;
+  // Folders this extraction has created or found, as entries name them.
+  std::set<std::wstring> knownFolders_;
 };

@@ -58,16 +58,20 @@ void StagingArea::AddCreatedFolders(const std::vector<std::wstring>& folders) {
 }
 
 bool StagingArea::Place(File& file) {
-  const DWORD attributes = GetFileAttributesW(file.target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    // A rename, not a delete: it works for a running program's image and
-    // for a read-only file, and it can be undone.
-    std::wstring backup = folder_ + std::to_wstring(file.index) + L".old";
-    if (!MoveFileExW(file.target.c_str(), backup.c_str(), 0)) return false;
-    file.backup = std::move(backup);
+  const std::wstring staged = StagedPath(file.index);
+  // Most targets are new: one rename, no look first.
+  if (MoveFileExW(staged.c_str(), file.target.c_str(), 0)) {
+    file.placed = true;
+    return true;
   }
-  if (!MoveFileExW(StagedPath(file.index).c_str(), file.target.c_str(), 0)) {
+  const DWORD attributes = GetFileAttributesW(file.target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // A rename, not a delete: it works for a running program's image and for
+  // a read-only file, and it can be undone.
+  std::wstring backup = folder_ + std::to_wstring(file.index) + L".old";
+  if (!MoveFileExW(file.target.c_str(), backup.c_str(), 0)) return false;
+  file.backup = std::move(backup);
+  if (!MoveFileExW(staged.c_str(), file.target.c_str(), 0)) {
     Unplace(file);
     return false;
   }

@@ -47,10 +47,22 @@ ExtendedTimestamp ReadLocalTimestamp(unzFile file) {
 
 }  // namespace
 
-ZipArchive::ZipArchive(const std::wstring& path)
-    : systemReads_(new uint64_t(0)), nameBuffer_(kMaxNameBytes + 1) {
+ZipArchive::ZipArchive(const std::wstring& path) : systemReads_(new uint64_t(0)), nameBuffer_(kMaxNameBytes + 1) {
+  source_.systemReads = systemReads_.get();
+  Open(path);
+}
+
+ZipArchive::ZipArchive(HANDLE file) : systemReads_(new uint64_t(0)), nameBuffer_(kMaxNameBytes + 1) {
+  source_.systemReads = systemReads_.get();
+  source_.file = file;
+  if (file && file != INVALID_HANDLE_VALUE) Open(std::wstring());
+}
+
+void ZipArchive::Open(const std::wstring& path) {
+  // minizip keeps the function table's opaque pointer: source_ lives as
+  // long as this archive.
   zlib_filefunc64_def functions;
-  BufferedZipFile::FillFileFunctions(&functions, systemReads_.get());
+  BufferedZipFile::FillFileFunctions(&functions, &source_);
   file_.reset(unzOpen2_64(path.c_str(), &functions));
   if (!file_) return;
   unz_global_info64 info;
@@ -110,18 +122,18 @@ bool ZipArchive::ReadEntry(uint64_t index, ZipEntry* entry) {
   return true;
 }
 
-int ZipArchive::ExtractEntry(uint64_t index, const std::wstring& path) {
+int ZipArchive::ExtractEntry(uint64_t index, const std::wstring& path, Folders folders) {
   if (!GoTo(index)) return kNoSuchEntry;
-  return WriteCurrentEntry(currentEntry_, path);
+  return WriteCurrentEntry(currentEntry_, path, folders);
 }
 
-int ZipArchive::WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path) {
+int ZipArchive::WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path, Folders folders) {
   if (entry.directory) return CreateMissingFolders(path) ? kOk : kFolderFailed;
   // minizip is built without decryption: it would hand out the encrypted
   // bytes as if they were the data.
   if (entry.encrypted) return kNeedsPassword;
 
-  CreateMissingFolders(ParentFolder(path));
+  if (folders == Folders::kCreate) CreateMissingFolders(ParentFolder(path));
   int result = unzOpenCurrentFile(file_.get());
   if (result != UNZ_OK) return result;
   ScopedCurrentFile current(file_.get());

@@ -11,6 +11,8 @@
 
 #include <unzip.h>
 
+#include "install/BufferedZipFile.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +49,10 @@ class ZipArchive {
   // Opens the file at `path` for reading with read sharing; the file must
   // exist. IsOpen() tells whether that worked and the archive is a ZIP file.
   explicit ZipArchive(const std::wstring& path);
+  // Reads the archive through a duplicate of `file` (an open handle with
+  // read access) instead of opening it by name: what was checked is what is
+  // extracted, whatever happens to the name meanwhile.
+  explicit ZipArchive(HANDLE file);
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
   ~ZipArchive();
@@ -70,7 +76,10 @@ class ZipArchive {
   // It fails when the file cannot be created, a write fails, the data cannot
   // be inflated or does not match its CRC, or the entry needs a password;
   // after a failure past creation the file keeps what was written.
-  int ExtractEntry(uint64_t index, const std::wstring& path);
+  // With Folders::kExist the caller vouches that the file's folder exists,
+  // which saves the checks (each a round trip to the Wine server).
+  enum class Folders { kCreate, kExist };
+  int ExtractEntry(uint64_t index, const std::wstring& path, Folders folders = Folders::kCreate);
 
   // ReadFile calls made on the archive file so far.
   uint64_t SystemReads() const { return *systemReads_; }
@@ -80,12 +89,15 @@ class ZipArchive {
     void operator()(void* file) const { unzClose(file); }
   };
 
+  // Opens the archive through minizip once `source_` is set.
+  void Open(const std::wstring& path);
   // Makes entry `index` minizip's current entry and reads its record.
   bool GoTo(uint64_t index);
-  int WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path);
+  int WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path, Folders folders);
 
   // Heap-held so the file functions can point at it before file_ exists.
   std::unique_ptr<uint64_t> systemReads_;
+  BufferedZipFile::Source source_;
   std::unique_ptr<void, UnzCloser> file_;
   uint64_t count_ = 0;
   // Index of minizip's current entry and whether minizip could read its

@@ -42,11 +42,14 @@ void CreateParentFolder(const std::wstring& fileName) {
 
 // Settings every handle shares: verification against the Windows certificate
 // store (libcurl verifies peer and host name by default; the build has no CA
-// bundle of its own), only HTTP(S), also after redirects, and a redirect cap.
+// bundle of its own), HTTPS only, also after redirects, and a redirect cap.
+// A redirect to plain HTTP would let anyone on the path serve the package
+// that this elevated process unpacks and starts.
 void ApplyTransferPolicy(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(handle, CURLOPT_DEFAULT_PROTOCOL, "https");
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
 }
 
@@ -163,32 +166,36 @@ size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* context
   return n;
 }
 
-bool HttpClient::DownloadFile(void* target, const char* url, const std::string& dnsServers,
-                              const std::wstring& fileName, DownloadProgressCallback progress,
-                              const DownloadStallLimits& limits) {
-  DeleteFileW(fileName.c_str());
-  if (!url || !*url) return false;
-  CreateParentFolder(fileName);
+namespace {
 
-  // Truncating rather than appending: whatever an earlier attempt left that
-  // could not be deleted must not end up in front of this download.
-  FileHandle file(_wfopen(fileName.c_str(), L"wb"));
-  if (!file) return false;
+size_t WriteToHandle(char* data, size_t size, size_t count, void* file) {
+  const size_t n = size * count;
+  DWORD written = 0;
+  if (!WriteFile(static_cast<HANDLE>(file), data, static_cast<DWORD>(n), &written, nullptr)) return 0;
+  return written;
+}
 
+struct TransferResult {
+  CURLcode code = CURLE_FAILED_INIT;
+  long status = 0;
+  bool ok() const { return code == CURLE_OK && status >= 200 && status <= 399; }
+};
+
+// One download transfer on a handle of its own, its body going to `write`.
+TransferResult PerformDownload(void* target, const char* url, const std::string& dnsServers,
+                               curl_write_callback write, void* writeData, DownloadProgressCallback progress,
+                               const DownloadStallLimits& limits) {
+  TransferResult result;
   EnsureCurlGlobalInit();
   CurlEasy transfer(curl_easy_init());
-  if (!transfer) {
-    file.reset();
-    DeleteFileW(fileName.c_str());
-    return false;
-  }
+  if (!transfer) return result;
   CURL* h = transfer.get();
   ProgressRelayRecord relay{target, h, progress};
 
   curl_easy_setopt(h, CURLOPT_URL, url);
   curl_easy_setopt(h, CURLOPT_HEADER, 0L);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteToFile);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, writeData);
   CurlTrace::Apply(h);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   if (!dnsServers.empty()) {
@@ -208,17 +215,41 @@ bool HttpClient::DownloadFile(void* target, const char* url, const std::string& 
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
 
-  const CURLcode rc = curl_easy_perform(h);
-  long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  transfer.reset();
+  result.code = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  return result;
+}
+
+}  // namespace
+
+bool HttpClient::DownloadFile(void* target, const char* url, const std::string& dnsServers,
+                              const std::wstring& fileName, DownloadProgressCallback progress,
+                              const DownloadStallLimits& limits) {
+  DeleteFileW(fileName.c_str());
+  if (!url || !*url) return false;
+  CreateParentFolder(fileName);
+
+  // Truncating rather than appending: whatever an earlier attempt left that
+  // could not be deleted must not end up in front of this download.
+  FileHandle file(_wfopen(fileName.c_str(), L"wb"));
+  if (!file) return false;
+  const TransferResult result =
+      PerformDownload(target, url, dnsServers, &WriteToFile, file.get(), progress, limits);
   // Buffered data reaches the disk only here; a failed close (disk full)
   // leaves a short file that must not count as a download.
   const bool closed = fclose(file.release()) == 0;
 
-  if (rc == CURLE_OK && closed && status >= 200 && status <= 399) return true;
+  if (result.ok() && closed) return true;
   DeleteFileW(fileName.c_str());
   return false;
+}
+
+bool HttpClient::DownloadToHandle(void* target, const char* url, const std::string& dnsServers, HANDLE file,
+                                  DownloadProgressCallback progress, const DownloadStallLimits& limits) {
+  LARGE_INTEGER start = {};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) return false;
+  if (!url || !*url) return false;
+  return PerformDownload(target, url, dnsServers, &WriteToHandle, file, progress, limits).ok();
 }
 
 bool HttpClient::CreateDirectories(const std::wstring& path) {

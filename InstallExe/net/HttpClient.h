@@ -10,6 +10,9 @@
 // Windows certificate store and uses no signals, so any thread may transfer.
 #pragma once
 
+#include <winsock2.h>  // before windows.h, as curl.h needs
+#include <windows.h>
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -52,7 +55,7 @@ class HttpClient {
   // false when no handle can be created. Call once, before HttpGet.
   bool InitLibCurl();
 
-  // GETs `url` ("http://" put in front when it names neither "http://" nor
+  // GETs `url` ("https://" put in front when it names neither "http://" nor
   // "https://"). On success `result` receives the body (also of an error
   // status), otherwise the library's error text, or "InitLibCurl is not
   // invoked" without handle. A non-empty `copyFileName` is deleted first and
@@ -67,6 +70,12 @@ class HttpClient {
   // final status of 200 to 399; on any failure the file is deleted.
   bool DownloadFile(void* target, const char* url, const std::string& dnsServers, const std::wstring& fileName,
                     DownloadProgressCallback progress, const DownloadStallLimits& limits = kDownloadStallLimits);
+
+  // As DownloadFile, into the open file `file` (write access), which is
+  // emptied first and stays open: a caller that holds the only handle that
+  // may write decides alone what the file holds. Nothing is deleted.
+  bool DownloadToHandle(void* target, const char* url, const std::string& dnsServers, HANDLE file,
+                        DownloadProgressCallback progress, const DownloadStallLimits& limits = kDownloadStallLimits);
 
   // Creates the folder `path` and any missing parents, outermost first.
   // Returns true when the folder exists on return. A path without "\\" or

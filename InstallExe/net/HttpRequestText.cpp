@@ -11,7 +11,8 @@ constexpr char kUserAgentLine[] =
 
 std::string EffectiveUrl(const std::string& url) {
   if (url.find("http://") != std::string::npos || url.find("https://") != std::string::npos) return url;
-  return "http://" + url;
+  // Every transfer is HTTPS only: an address without a scheme means HTTPS.
+  return "https://" + url;
 }
 
 std::optional<std::string> HostPartOf(const std::string& url) {

@@ -8,7 +8,7 @@
 
 // The address actually requested for `url`: the URL itself when it contains
 // "http://" or "https://" anywhere (also inside its query), otherwise
-// "http://" followed by the URL.
+// "https://" followed by the URL (transfers are HTTPS only).
 std::string EffectiveUrl(const std::string& url);
 
 // The host part for the "Host: " line: the URL without leading and trailing

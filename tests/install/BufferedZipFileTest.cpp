@@ -117,7 +117,9 @@ TEST_F(BufferedZipFileTest, OpensExistingFilesForSharedReadingOnly) {
 TEST_F(BufferedZipFileTest, MinizipClosesWhatItCouldNotUse) {
   zlib_filefunc64_def functions;
   uint64_t reads = 0;
-  BufferedZipFile::FillFileFunctions(&functions, &reads);
+  BufferedZipFile::Source source;
+  source.systemReads = &reads;
+  BufferedZipFile::FillFileFunctions(&functions, &source);
   // Not a ZIP file: minizip opens it, finds no end record, and closes it.
   EXPECT_EQ(unzOpen2_64(path_.c_str(), &functions), nullptr);
   EXPECT_GT(reads, 0u);

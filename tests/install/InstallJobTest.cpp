@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +31,10 @@ class RecordingHost : public InstallJobHost {
   int attempts = 0;
   bool finished = false;
 
+  std::function<void()> duringExtraction;  // called at each extraction report
+
   void ReportInstallProgress(int percent) override {
+    if (percent < 96 && duringExtraction) duringExtraction();
     progress.push_back(percent);
     if (percent >= 96) calls.push_back("progress " + std::to_string(percent));
   }
@@ -62,7 +67,22 @@ class InstallJobTest : public ::testing::Test {
     work_ = NewTempFolder();
     installDir_ = work_ + L"\\install\\";
     CreateDirectoryW(installDir_.c_str(), nullptr);
-    archive_ = work_ + L"\\package.zip";
+    tempFolder_ = work_ + L"\\temp\\";
+    CreateDirectoryW(tempFolder_.c_str(), nullptr);
+  }
+
+  // What the job left in the temporary folder: nothing, if it cleaned up.
+  std::vector<std::wstring> LeftInTemp() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((tempFolder_ + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0)
+        names.push_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
   }
 
   // Runs a job for the package served as /files/<name> with `content`
@@ -73,7 +93,7 @@ class InstallJobTest : public ::testing::Test {
     std::vector<std::string> dnsTexts;
     InstallJob job(host, installDir_, installDir_ + L"Ostramel.exe");
     job.SetPackageUrl(ServerUrl("TRUSTED", path + query));
-    job.SetArchivePath(archive_);
+    job.SetTempFolder(tempFolder_);
     job.SetAttemptObserver([&](const std::string& dns) {
       dnsTexts.push_back(dns);
       ++host.attempts;
@@ -82,7 +102,7 @@ class InstallJobTest : public ::testing::Test {
     return dnsTexts;
   }
 
-  std::wstring work_, installDir_, archive_;
+  std::wstring work_, installDir_, tempFolder_;
   InstallOutcome outcome_ = InstallOutcome::kStopped;
 };
 
@@ -102,7 +122,38 @@ TEST_F(InstallJobTest, ASuccessfulJobRunsEveryStepInOrder) {
   // Extraction reports 50 and 72 for two entries, then 96 and 97.
   EXPECT_EQ(host.progress, (std::vector<int>{50, 72, 96, 97}));
   EXPECT_EQ(ReadWholeFile(installDir_ + L"data\\readme.txt"), "hello");
-  EXPECT_FALSE(FileExists(archive_)) << "the archive is deleted after extraction";
+  EXPECT_TRUE(LeftInTemp().empty()) << "the archive and its folder are gone after the job";
+}
+
+TEST_F(InstallJobTest, TheArchiveCannotBeSwappedWhileItIsExtracted) {
+  RecordingHost host;
+  std::vector<std::wstring> folders;
+  int checks = 0;
+  host.duringExtraction = [&] {
+    folders = LeftInTemp();
+    ASSERT_EQ(folders.size(), 1u) << "one folder of this run's own";
+    const std::wstring archive = tempFolder_ + folders[0] + L"\\Corvalen.zip";
+    HANDLE writer = CreateFileW(archive.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "opened for writing";
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    EXPECT_FALSE(DeleteFileW(archive.c_str()));
+    EXPECT_FALSE(MoveFileW(archive.c_str(), (archive + L".moved").c_str()));
+    ++checks;
+  };
+  RunJob(host, "job-held.zip", StoredZip({{"a.txt", RandomBytes(800)}, {"b.txt", "b"}}));
+  EXPECT_EQ(outcome_, InstallOutcome::kInstalled);
+  EXPECT_EQ(checks, 2);
+  EXPECT_NE(folders[0].find(L"lvpackage."), std::wstring::npos);
+  EXPECT_TRUE(LeftInTemp().empty()) << "folder and archive are gone";
+
+  // Each run has a folder of its own.
+  RecordingHost second;
+  std::vector<std::wstring> secondFolders;
+  second.duringExtraction = [&] { secondFolders = LeftInTemp(); };
+  RunJob(second, "job-held.zip", StoredZip({{"a.txt", RandomBytes(800)}}));
+  ASSERT_EQ(secondFolders.size(), 1u);
+  EXPECT_NE(secondFolders[0], folders[0]);
 }
 
 TEST_F(InstallJobTest, OnlyAUsablePackageEndsTheAttempts) {
@@ -137,7 +188,7 @@ TEST_F(InstallJobTest, OnlyAUsablePackageEndsTheAttempts) {
     ASSERT_EQ(attempts.size(), expectedAttempts);
     EXPECT_EQ(attempts, std::vector<std::string>(allServers.begin(), allServers.begin() + expectedAttempts));
     EXPECT_EQ(host.finished, c.succeeds);
-    EXPECT_FALSE(FileExists(archive_)) << "no attempt leaves its file behind";
+    EXPECT_TRUE(LeftInTemp().empty()) << "no attempt leaves its file behind";
     if (c.succeeds) {
       EXPECT_EQ(outcome_, InstallOutcome::kInstalled);
       EXPECT_EQ(host.calls.back(), "event succeed/install");
@@ -181,7 +232,7 @@ TEST_F(InstallJobTest, ABrokenPackageChangesNothingAndRegistersNothing) {
   while (FindNextFileW(find, &found));
   FindClose(find);
   EXPECT_EQ(names.size(), 4u) << "., .., Ostramel.exe and data: nothing staged is left";
-  EXPECT_FALSE(FileExists(archive_));
+  EXPECT_TRUE(LeftInTemp().empty());
 }
 
 TEST_F(InstallJobTest, AStopRequestEndsTheJobWithoutRegisteringOrReporting) {
@@ -198,7 +249,7 @@ TEST_F(InstallJobTest, AStopRequestEndsTheJobWithoutRegisteringOrReporting) {
   EXPECT_EQ(outcome_, InstallOutcome::kStopped);
   EXPECT_TRUE(late.calls.empty()) << "nothing registered after the stop";
   EXPECT_TRUE(late.progress.empty()) << "nothing extracted after the stop";
-  EXPECT_FALSE(FileExists(archive_)) << "the downloaded archive is not left behind";
+  EXPECT_TRUE(LeftInTemp().empty()) << "the downloaded archive is not left behind";
 }
 
 TEST_F(InstallJobTest, AStopDuringStagingRollsItBack) {
@@ -211,7 +262,7 @@ TEST_F(InstallJobTest, AStopDuringStagingRollsItBack) {
   EXPECT_EQ(host.progress, (std::vector<int>{50, 54, 59})) << "three entries, then the stop";
   EXPECT_FALSE(FileExists(installDir_ + L"f0.txt")) << "what was staged is taken away";
   EXPECT_TRUE(host.calls.empty()) << "nothing registered, no event";
-  EXPECT_FALSE(FileExists(archive_));
+  EXPECT_TRUE(LeftInTemp().empty());
 }
 
 TEST_F(InstallJobTest, AStopOnceStagingIsDoneCompletesTheInstallation) {

@@ -111,8 +111,12 @@ TEST_F(HttpClientTest, HttpGetReturnsStatusWithBodyOrErrorText) {
     std::string result;
   } cases[] = {
       {"verified HTTPS", ServerUrl("TRUSTED", "/hello"), 200, kHello},
-      {"no scheme: requested over plain HTTP", ServerHost("PLAIN") + "/hello", 200, kHello},
+      {"no scheme: requested over HTTPS", ServerHost("TRUSTED") + "/hello", 200, kHello},
       {"redirect followed", ServerUrl("TRUSTED", "/redirect?to=/hello"), 200, kHello},
+      {"plain HTTP is refused", ServerUrl("PLAIN", "/hello"), 0, curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL)},
+      // The redirect's own status stays the last one received.
+      {"a redirect to plain HTTP is refused", ServerUrl("TRUSTED", "/redirect?to=" + ServerUrl("PLAIN", "/hello")), 302,
+       curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL)},
       {"error status: its page is the body", ServerUrl("TRUSTED", "/files/no-such-file"), 404, kNotFoundPage},
       {"3xx without location", ServerUrl("TRUSTED", "/status/302"), 302, "status 302 without a location\n"},
       {"untrusted certificate", ServerUrl("UNTRUSTED", "/hello"), 0,
@@ -142,7 +146,7 @@ TEST_F(HttpClientTest, ServerReceivesTheFiveRequestHeadersInOrder) {
     std::string hostLine;
   } cases[] = {
       {"HTTPS", ServerUrl("TRUSTED", "/echo?x=1"), "GET /echo?x=1 HTTP/1.1", "Host: " + ServerHost("TRUSTED")},
-      {"no scheme, plain HTTP", ServerHost("PLAIN") + "/echo", "GET /echo HTTP/1.1", "Host: " + ServerHost("PLAIN")},
+      {"no scheme: HTTPS", ServerHost("TRUSTED") + "/echo", "GET /echo HTTP/1.1", "Host: " + ServerHost("TRUSTED")},
   };
   HttpClient client;
   ASSERT_TRUE(client.InitLibCurl());
@@ -270,6 +274,9 @@ TEST_F(HttpClientTest, FailedDownloadReturnsFalseAndLeavesNoFile) {
       {"body shorter than announced", ServerUrl("TRUSTED", path + "?short=1000"), false, false},
       {"connection reset mid-body", ServerUrl("TRUSTED", path + "?reset=300000"), false, false},
       {"redirect loop", ServerUrl("TRUSTED", "/redirect-loop"), false, false},
+      {"a redirect to a plain HTTP copy", ServerUrl("TRUSTED", "/redirect?to=" + ServerUrl("PLAIN", path)), false,
+       false},
+      {"plain HTTP", ServerUrl("PLAIN", path), false, false},
       {"connection refused", refusedUrl, false, false},
       {"progress callback aborts", ServerUrl("TRUSTED", path), false, true},
       {"empty URL", "", false, false},
@@ -285,6 +292,11 @@ TEST_F(HttpClientTest, FailedDownloadReturnsFalseAndLeavesNoFile) {
     EXPECT_FALSE(client.DownloadFile(&log, c.noUrl ? nullptr : c.url.c_str(), "", file, &RecordProgress));
     EXPECT_FALSE(FileExists(file));
   }
+  // Not one request reached the plain listener: nothing was sent in the clear.
+  std::string hits;
+  ASSERT_TRUE(client.InitLibCurl());
+  ASSERT_EQ(client.HttpGet(ServerUrl("TRUSTED", "/__hits?listener=plain&path=" + path), hits, std::wstring()), 200);
+  EXPECT_EQ(hits, "0");
 }
 
 TEST_F(HttpClientTest, DownloadCreatesMissingParentFolders) {

@@ -10,15 +10,15 @@ TEST(HttpRequestTextTest, SchemeIsAddedOnlyWhenNeitherHttpNorHttpsAppears) {
     const char* url;
     const char* expected;
   } cases[] = {
-      {"example.com/a", "http://example.com/a"},
-      {"127.0.0.1:8080/x?y=1", "http://127.0.0.1:8080/x?y=1"},
+      {"example.com/a", "https://example.com/a"},
+      {"127.0.0.1:8080/x?y=1", "https://127.0.0.1:8080/x?y=1"},
       {"http://example.com/a", "http://example.com/a"},
       {"https://example.com/a", "https://example.com/a"},
       // A scheme named only inside the query still counts.
       {"example.com/go?to=http://other/", "example.com/go?to=http://other/"},
       {"example.com/go?to=https://other/", "example.com/go?to=https://other/"},
       // Other schemes are no exception.
-      {"ftp://example.com/a", "http://ftp://example.com/a"},
+      {"ftp://example.com/a", "https://ftp://example.com/a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);

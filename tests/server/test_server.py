@@ -26,6 +26,9 @@ Routes (every listener serves all of them):
   GET /__flow_delay?node=N&seconds=S
                              answers statistics events named N only S seconds
                              after recording them; no query clears every delay
+  GET /__hits?listener=L&path=P
+                             how many requests for path P reached listener L
+                             ("server", "wronghost", "untrusted" or "plain")
   GET /status/<code>         answers <code> with a short body and no Location
   GET /redirect?to=<target>  302 to <target>
   GET /redirect-loop         302 to itself, for ever
@@ -59,6 +62,7 @@ class State:
         self.stalls = {}
         self.dl_options = ""
         self.flow_delays = {}
+        self.hits = []  # (listener, path) of every request
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -96,6 +100,8 @@ class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         path = url.path
+        with self.state.lock:
+            self.state.hits.append((self.server.listener, path))
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         if path.startswith("/dl/") and not url.query:
             # A program whose download address is built in cannot add a query:
@@ -110,6 +116,10 @@ class Handler(BaseHTTPRequestHandler):
                 else:
                     self.state.flow_delays[arg("node")] = float(arg("seconds", "0"))
             return self.send_body(200, b"set\n")
+        if path == "/__hits":
+            with self.state.lock:
+                count = sum(1 for h in self.state.hits if h == (arg("listener"), arg("path")))
+            return self.send_body(200, str(count).encode())
         if path == "/__dl_options":
             with self.state.lock:
                 self.state.dl_options = url.query
@@ -238,6 +248,7 @@ def make_server(state, pki, name, port):
     httpd = ThreadingHTTPServer(("127.0.0.1", port), Handler)
     httpd.daemon_threads = True
     httpd.state = state
+    httpd.listener = name or "plain"
     if name:
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(os.path.join(pki, name + ".pem"), os.path.join(pki, name + ".key"))

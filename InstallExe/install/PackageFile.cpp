@@ -1,0 +1,48 @@
+#include "install/PackageFile.h"
+
+#include <cwchar>
+#include <random>
+
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+std::wstring RandomHex() {
+  std::random_device device;
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%08x", static_cast<unsigned>(device()));
+  return text;
+}
+
+}  // namespace
+
+PackageFile::PackageFile(const std::wstring& tempFolder, const std::wstring& fileName) {
+  if (tempFolder.empty()) return;
+  for (int attempt = 0; attempt < kNameAttempts && folder_.empty(); ++attempt) {
+    const std::wstring folder = tempFolder + L"lvpackage." + RandomHex();
+    // Fails for an existing name, link or not: the folder is always one
+    // this run made.
+    if (CreateDirectoryW(folder.c_str(), nullptr)) {
+      folder_ = folder + L"\\";
+    } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      return;
+    }
+  }
+  if (folder_.empty()) return;
+  const std::wstring path = folder_ + fileName;
+  file_.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (file_.valid()) {
+    path_ = path;
+  } else {
+    RemoveDirectoryW(folder_.substr(0, folder_.size() - 1).c_str());
+    folder_.clear();
+  }
+}
+
+PackageFile::~PackageFile() {
+  if (!file_.valid()) return;
+  file_.reset();
+  DeleteFileW(path_.c_str());
+  RemoveDirectoryW(folder_.substr(0, folder_.size() - 1).c_str());
+}
