@@ -48,7 +48,9 @@ bool RunHidden(const std::wstring& commandLine, const std::wstring& programName,
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), &buffer[0], nullptr, nullptr, TRUE,
+  // No handle of this elevated process is passed on: the program gets only
+  // what it opens itself.
+  if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), &buffer[0], nullptr, nullptr, FALSE,
                       NORMAL_PRIORITY_CLASS, nullptr, workingFolder.empty() ? nullptr : workingFolder.c_str(),
                       &startup, &process))
     return false;

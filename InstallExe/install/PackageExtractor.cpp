@@ -104,9 +104,24 @@ bool PackageExtractor::StageEntry(ZipArchive& archive, uint64_t index, StagingAr
   }
   if (entry.directory) return true;
 
-  // A folder where the file should go fails the swap, which then undoes it.
-  staging.AddFile(index, target);
-  const int code = archive.ExtractEntry(index, staging.StagedPath(index), ZipArchive::Folders::kExist);
+  // Where nothing is yet, the file is written in place: it cannot break an
+  // earlier installation, a rollback deletes it, and it spares the swap a
+  // rename. Anything already there (a file of an earlier installation, a
+  // folder) makes the entry go through the staging folder and the swap.
+  ZipArchive::WriteOptions inPlace;
+  inPlace.createFolders = false;
+  inPlace.replace = false;
+  bool created = false;
+  int code = archive.ExtractEntry(index, target, inPlace, &created);
+  if (created) {
+    staging.AddNewFile(target);
+  } else if (code == ZipArchive::kCannotCreate) {
+    // A folder where the file should go fails the swap, which undoes it.
+    staging.AddFile(index, target);
+    ZipArchive::WriteOptions staged;
+    staged.createFolders = false;
+    code = archive.ExtractEntry(index, staging.StagedPath(index), staged);
+  }
   if (code != ZipArchive::kOk) {
     ++result.failed;
     result.failureCode = code;

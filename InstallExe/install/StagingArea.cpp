@@ -53,6 +53,8 @@ void StagingArea::AddFile(uint64_t index, std::wstring target) {
   files_.push_back(std::move(file));
 }
 
+void StagingArea::AddNewFile(std::wstring target) { newFiles_.push_back(std::move(target)); }
+
 void StagingArea::AddCreatedFolders(const std::vector<std::wstring>& folders) {
   createdFolders_.insert(createdFolders_.end(), folders.begin(), folders.end());
 }
@@ -115,8 +117,10 @@ void StagingArea::Rollback() {
     for (const File& file : files_) DeleteTargetFile(StagedPath(file.index));
     RemoveDirectoryW(StripTrailingSeparators(folder_).c_str());
   }
+  for (const std::wstring& target : newFiles_) DeleteTargetFile(target);
   // Innermost first: a folder is only removed once it is empty again.
   for (size_t j = createdFolders_.size(); j-- > 0;) RemoveDirectoryW(createdFolders_[j].c_str());
   files_.clear();
+  newFiles_.clear();
   createdFolders_.clear();
 }

@@ -47,6 +47,11 @@ class StagingArea {
   // they were added; a later file for the same target replaces an earlier one.
   void AddFile(uint64_t index, std::wstring target);
 
+  // Records a file written straight to `target`, where nothing was before:
+  // it cannot break an earlier installation, needs no swap, and goes again
+  // with a rollback.
+  void AddNewFile(std::wstring target);
+
   // Records folders created for the package (outermost first), removed again
   // on rollback when they are empty.
   void AddCreatedFolders(const std::vector<std::wstring>& folders);
@@ -78,6 +83,7 @@ class StagingArea {
   const std::wstring installDir_;
   std::wstring folder_;
   std::vector<File> files_;
+  std::vector<std::wstring> newFiles_;
   std::vector<std::wstring> createdFolders_;
   bool committed_ = false;
 };

@@ -122,27 +122,31 @@ bool ZipArchive::ReadEntry(uint64_t index, ZipEntry* entry) {
   return true;
 }
 
-int ZipArchive::ExtractEntry(uint64_t index, const std::wstring& path, Folders folders) {
+int ZipArchive::ExtractEntry(uint64_t index, const std::wstring& path, const WriteOptions& options, bool* created) {
+  if (created) *created = false;
   if (!GoTo(index)) return kNoSuchEntry;
-  return WriteCurrentEntry(currentEntry_, path, folders);
+  return WriteCurrentEntry(currentEntry_, path, options, created);
 }
 
-int ZipArchive::WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path, Folders folders) {
+int ZipArchive::WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path, const WriteOptions& options,
+                                  bool* created) {
   if (entry.directory) return CreateMissingFolders(path) ? kOk : kFolderFailed;
   // minizip is built without decryption: it would hand out the encrypted
   // bytes as if they were the data.
   if (entry.encrypted) return kNeedsPassword;
 
-  if (folders == Folders::kCreate) CreateMissingFolders(ParentFolder(path));
+  if (options.createFolders) CreateMissingFolders(ParentFolder(path));
   int result = unzOpenCurrentFile(file_.get());
   if (result != UNZ_OK) return result;
   ScopedCurrentFile current(file_.get());
   EntryTimes times = ComputeEntryTimes(entry.dosDateTime, ReadLocalTimestamp(file_.get()));
 
   DWORD attributes = entry.attributes & ~FILE_ATTRIBUTE_DIRECTORY;
-  nbase::ScopedHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  nbase::ScopedHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                      options.replace ? CREATE_ALWAYS : CREATE_NEW,
                                       attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!out.valid()) return kCannotCreate;
+  if (created) *created = true;
 
   std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunkSize]);
   uint64_t written = 0;

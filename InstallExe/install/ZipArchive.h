@@ -76,10 +76,17 @@ class ZipArchive {
   // It fails when the file cannot be created, a write fails, the data cannot
   // be inflated or does not match its CRC, or the entry needs a password;
   // after a failure past creation the file keeps what was written.
-  // With Folders::kExist the caller vouches that the file's folder exists,
-  // which saves the checks (each a round trip to the Wine server).
-  enum class Folders { kCreate, kExist };
-  int ExtractEntry(uint64_t index, const std::wstring& path, Folders folders = Folders::kCreate);
+  struct WriteOptions {
+    // False: the caller vouches that the file's folder exists, which saves
+    // the checks (each a round trip to the Wine server).
+    bool createFolders = true;
+    // False: an existing file is left alone and kCannotCreate returned.
+    bool replace = true;
+  };
+  // `created`, when given, tells whether this call created the file (so a
+  // failed call may have left part of it there).
+  int ExtractEntry(uint64_t index, const std::wstring& path, const WriteOptions& options, bool* created = nullptr);
+  int ExtractEntry(uint64_t index, const std::wstring& path) { return ExtractEntry(index, path, WriteOptions()); }
 
   // ReadFile calls made on the archive file so far.
   uint64_t SystemReads() const { return *systemReads_; }
@@ -93,7 +100,7 @@ class ZipArchive {
   void Open(const std::wstring& path);
   // Makes entry `index` minizip's current entry and reads its record.
   bool GoTo(uint64_t index);
-  int WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path, Folders folders);
+  int WriteCurrentEntry(const ZipEntry& entry, const std::wstring& path, const WriteOptions& options, bool* created);
 
   // Heap-held so the file functions can point at it before file_ exists.
   std::unique_ptr<uint64_t> systemReads_;

@@ -1,5 +1,7 @@
 #include "system/SystemLibrary.h"
 
+#include <delayimp.h>
+
 #include <string>
 
 namespace {
@@ -16,25 +18,34 @@ FARPROC Kernel32Proc(const char* name) {
   return GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name);
 }
 
-bool SearchFlagsSupported() {
-  // LoadLibraryEx accepts the LOAD_LIBRARY_SEARCH_* flags exactly where
-  // SetDefaultDllDirectories exists.
-  static const bool supported = Kernel32Proc("SetDefaultDllDirectories") != nullptr;
-  return supported;
+// The delay-load helper asks this before it loads an imported DLL; a module
+// returned here is used as it is, so the helper's own LoadLibraryA(name)
+// never runs for a DLL the system folder has.
+FARPROC WINAPI LoadDelayedImport(unsigned notification, PDelayLoadInfo info) {
+  if (notification != dliNotePreLoadLibrary || !info || !info->szDll) return nullptr;
+  wchar_t name[MAX_PATH];
+  const int n = MultiByteToWideChar(CP_ACP, 0, info->szDll, -1, name, MAX_PATH);
+  if (n <= 0) return nullptr;
+  // A plain file name only: anything with a folder in it is not ours to place.
+  for (const wchar_t* c = name; *c; ++c) {
+    if (*c == L'\\' || *c == L'/' || *c == L':') return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(LoadSystemLibrary(name));
 }
 
 }  // namespace
 
-bool HardenDllSearch() {
+bool HardenDllSearch(DefaultDllDirectories defaultDirectories) {
+  __pfnDliNotifyHook2 = &LoadDelayedImport;
   auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(Kernel32Proc("SetDefaultDllDirectories"));
-  if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
+  if (defaultDirectories == DefaultDllDirectories::kSet && setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32))
+    return true;
   if (auto setDllDirectory = reinterpret_cast<SetDllDirectoryWFn>(Kernel32Proc("SetDllDirectoryW")))
     setDllDirectory(L"");
   return false;
 }
 
 HMODULE LoadSystemLibrary(const wchar_t* fileName) {
-  if (SearchFlagsSupported()) return LoadLibraryExW(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   wchar_t dir[MAX_PATH];
   UINT n = GetSystemDirectoryW(dir, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return nullptr;

@@ -62,6 +62,24 @@ class DllPlantingTest(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(self.loaded(), [])
 
+    def test_delay_loaded_imports_come_from_the_system_folder(self):
+        # Also where SetDefaultDllDirectories is missing: the delay-load hook
+        # alone keeps the planted copy out.
+        probe = shutil.copy(lvrig.DELAYLOAD_PROBE, self.dir)
+        for mode, planted in (("", True), ("--harden", False), ("--hook-only", False)):
+            with self.subTest(mode=mode or "no hardening"):
+                r = lvrig.run(probe, *([mode] if mode else []), env=self.env)
+                loaded = self.loaded()
+                if planted:
+                    # The threat is real here: the helper's plain search finds
+                    # the planted copy (which lacks the function and so fails).
+                    self.assertEqual(loaded, ["version.dll"], r.stderr)
+                    continue
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(loaded, [])
+                path = r.stdout.decode("utf-8", "replace").split(" ", 1)[1].strip()
+                self.assertTrue(path.lower().startswith("c:\\windows\\system32\\"), path)
+
     def test_the_installer_loads_no_planted_dll(self):
         exe = shutil.copy(lvrig.INSTALLER, self.dir)
         proc = lvrig.start(exe, env=self.env)

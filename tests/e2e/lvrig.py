@@ -14,6 +14,7 @@ SOURCE = os.environ.get("LUMIVANE_SOURCE", "")
 WINE = os.environ["LUMIVANE_WINE"]
 PROBE = os.path.join(BUILD, "tests", "helpers", "lvprobe.exe")
 DLLSEARCH_PROBE = os.path.join(BUILD, "tests", "helpers", "dllsearch_probe.exe")
+DELAYLOAD_PROBE = os.path.join(BUILD, "tests", "helpers", "delayload_probe.exe")
 PLANTED_DIR = os.path.join(BUILD, "tests", "planted")
 INSTALLER = os.path.join(BUILD, "InstallExe", "InstallPage.exe")
 INSTALLER_NAME = "InstallPage.exe"

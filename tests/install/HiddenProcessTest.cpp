@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
+
 #include "install/RegistrationTestSupport.h"
 #include "install/Sandbox.h"
 
@@ -53,6 +56,24 @@ TEST(HiddenProcessTest, StartsHiddenWithTheGivenCommandLineAndFolder) {
   EXPECT_EQ(records[0].showState, L"flags 1 show 0");  // STARTF_USESHOWWINDOW, SW_HIDE
   EXPECT_EQ(records[0].commandLine, commandLine);
   EXPECT_EQ(records[0].currentFolder, work.substr(0, work.size() - 1));
+}
+
+TEST(HiddenProcessTest, StartedProgramsInheritNoHandles) {
+  Sandbox box;
+  const std::wstring program = box.path() + L"recorder.exe";
+  ASSERT_TRUE(CopyHelper(L"lv_recorder.exe", program));
+  SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+  HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
+  ASSERT_NE(event, nullptr);
+  wchar_t value[32];
+  swprintf(value, 32, L"%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(event)));
+
+  ASSERT_TRUE(RunHidden(L"\"" + program + L"\" --signal=" + value));
+  ASSERT_EQ(regtest::WaitForRecords(program, 1).size(), 1u);
+  // An inherited handle keeps its value in the child, which would have set
+  // the event through it.
+  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program got our handle";
+  CloseHandle(event);
 }
 
 TEST(HiddenProcessTest, MissingProgramReportsFalse) {

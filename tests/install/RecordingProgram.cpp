@@ -2,15 +2,21 @@
 // opened after installation, a planted "regsvr32.exe"). Each run leaves
 // "<own path>.<process id>.txt" (UTF-16) with three lines: the start-up
 // show state ("flags <dwFlags> show <wShowWindow>"), its current folder and
-// its command line.
+// its command line. Given "--signal=<hex handle>", it first sets that event,
+// which it can only do when the handle was passed on to it.
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
 #include <string>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   wchar_t self[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return 1;
+  if (const wchar_t* signal = wcsstr(GetCommandLineW(), L"--signal=")) {
+    SetEvent(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(wcstoull(signal + 9, nullptr, 16))));
+  }
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   GetStartupInfoW(&startup);
