@@ -91,6 +91,7 @@ InstallOutcome InstallJob::Run() {
 
   PackageExtractor extractor(installDir_, [this](int percent) { host_.ReportInstallProgress(percent); });
   extractor.SetStopCheck([this] { return host_.StopRequested(); });
+  extractor.SetAsideFolder(package.folder());
   const ExtractionResult extraction = extractor.ExtractPackage(package.handle());
   // Staging that failed or was stopped has been rolled back: an earlier
   // installation is as it was, and nothing is registered.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "install/EntryName.h"
+#include "install/FolderGuard.h"
 #include "install/InstallFiles.h"
 #include "install/StagingArea.h"
 #include "install/ZipArchive.h"
@@ -49,11 +50,19 @@ ExtractionResult PackageExtractor::Extract(ZipArchive& archive) {
   // The install folder is normally there already; one made here goes again
   // with a rollback.
   knownFolders_.clear();
+  // Declared before the staging area, so it is let go of after the
+  // rollback has used it.
+  FolderGuard guard;
   StagingArea staging(installDir_);
   std::vector<std::wstring> created;
   const bool folderReady = CreateMissingFolders(installDir_, &created);
   staging.AddCreatedFolders(created);
-  if (!folderReady || !staging.Create()) return result;
+  if (!folderReady || !guard.Open(installDir_)) {
+    result.failureCode = ZipArchive::kFolderFailed;
+    return result;
+  }
+  staging.SetGuard(&guard);
+  if (!staging.Create() || !guard.Enter(staging.folder())) return result;
 
   // Pass 1: stage every entry. Any failure leaves through the staging
   // area's destructor, which takes everything staged away again.
@@ -62,7 +71,7 @@ ExtractionResult PackageExtractor::Extract(ZipArchive& archive) {
       result.status = ExtractionResult::Status::kStopped;
       return result;
     }
-    if (!StageEntry(archive, i, staging, result)) return result;
+    if (!StageEntry(archive, i, staging, guard, result)) return result;
     ++result.staged;
     if (progress_) progress_(ExtractionPercent(i, result.entries));
   }
@@ -76,7 +85,7 @@ ExtractionResult PackageExtractor::Extract(ZipArchive& archive) {
   return result;
 }
 
-bool PackageExtractor::StageEntry(ZipArchive& archive, uint64_t index, StagingArea& staging,
+bool PackageExtractor::StageEntry(ZipArchive& archive, uint64_t index, StagingArea& staging, FolderGuard& guard,
                                   ExtractionResult& result) {
   ZipEntry entry;
   std::wstring target;
@@ -92,8 +101,10 @@ bool PackageExtractor::StageEntry(ZipArchive& archive, uint64_t index, StagingAr
   // Wine server, and thousands of entries share a few dozen folders.
   const std::wstring folder = entry.directory ? StripTrailingSeparators(target) : ParentFolder(target);
   if (knownFolders_.count(folder) == 0) {
+    // Checked level by level before anything is made or written inside: a
+    // link planted in the install folder must not lead the writes out.
     std::vector<std::wstring> created;
-    const bool folderReady = CreateMissingFolders(folder, &created);
+    const bool folderReady = guard.Enter(folder, &created);
     staging.AddCreatedFolders(created);
     if (!folderReady) {
       ++result.failed;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class FolderGuard;
 class StagingArea;
 class ZipArchive;
 
@@ -61,6 +62,11 @@ class PackageExtractor {
   // PackageFile.h) rather than by name.
   ExtractionResult ExtractPackage(HANDLE archive);
 
+  // Files in use go to `folder` (ending with a backslash) instead of the
+  // temporary folder: the job gives a folder it created itself, so nothing
+  // planted in the temporary folder can redirect them.
+  void SetAsideFolder(std::wstring folder) { tempFolder_ = std::move(folder); }
+
   // Asked before each entry is staged: true ends the extraction there and
   // rolls the staging back. Once the files are being put in place the
   // request is no longer asked: a product is never left half replaced.
@@ -73,10 +79,11 @@ class PackageExtractor {
  private:
   ExtractionResult Extract(ZipArchive& archive);
   // Stages entry `index`; false when the package is broken there.
-  bool StageEntry(ZipArchive& archive, uint64_t index, StagingArea& staging, ExtractionResult& result);
+  bool StageEntry(ZipArchive& archive, uint64_t index, StagingArea& staging, FolderGuard& guard,
+                  ExtractionResult& result);
 
   const std::wstring installDir_;
-  const std::wstring tempFolder_;
+  std::wstring tempFolder_;
   const ProgressCallback progress_;
   std::function<bool()> stopRequested_;
   // Folders this extraction has created or found, as entries name them.

@@ -9,7 +9,9 @@
 // handle, opened when the file is created, serves the download, the check
 // and the extraction. Its sharing lets others read but not write, delete or
 // rename the file. The file is deleted when the handle closes, also when
-// the process ends abruptly; the folder goes with the object.
+// the process ends abruptly; the folder goes with the object, or, when files
+// of a running program were moved aside into it, at the next reboot after
+// them. The folder is held open too, so it cannot be swapped for a link.
 #pragma once
 
 #include <windows.h>
@@ -38,5 +40,6 @@ class PackageFile {
  private:
   std::wstring folder_;
   std::wstring path_;
+  nbase::ScopedHandle folderHandle_;
   nbase::ScopedHandle file_;
 };

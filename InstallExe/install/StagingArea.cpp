@@ -8,6 +8,7 @@
 
 #include "install/EntryName.h"
 #include "install/FileReplacement.h"
+#include "install/FolderGuard.h"
 #include "install/InstallFiles.h"
 
 namespace {
@@ -68,6 +69,8 @@ bool StagingArea::Place(File& file) {
   }
   const DWORD attributes = GetFileAttributesW(file.target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // A link in the earlier file's place: the package is not installed over it.
+  if (guard_ && !guard_->FileStaysInside(file.target)) return false;
   // A rename, not a delete: it works for a running program's image and for
   // a read-only file, and it can be undone.
   std::wstring backup = folder_ + std::to_wstring(file.index) + L".old";
@@ -107,17 +110,17 @@ bool StagingArea::Commit(const std::wstring& tempFolder, std::vector<std::wstrin
     std::wstring aside = MoveFileAside(file.backup, installDir_, tempFolder, file.index);
     if (!aside.empty() && movedAside) movedAside->push_back(aside);
   }
+  if (guard_) guard_->Release();
   RemoveDirectoryW(StripTrailingSeparators(folder_).c_str());
   return true;
 }
 
 void StagingArea::Rollback() {
   for (size_t j = files_.size(); j-- > 0;) Unplace(files_[j]);
-  if (!folder_.empty()) {
-    for (const File& file : files_) DeleteTargetFile(StagedPath(file.index));
-    RemoveDirectoryW(StripTrailingSeparators(folder_).c_str());
-  }
+  for (const File& file : files_) DeleteTargetFile(StagedPath(file.index));
   for (const std::wstring& target : newFiles_) DeleteTargetFile(target);
+  if (guard_) guard_->Release();
+  if (!folder_.empty()) RemoveDirectoryW(StripTrailingSeparators(folder_).c_str());
   // Innermost first: a folder is only removed once it is empty again.
   for (size_t j = createdFolders_.size(); j-- > 0;) RemoveDirectoryW(createdFolders_[j].c_str());
   files_.clear();

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+class FolderGuard;
+
 class StagingArea {
  public:
   // `installDir` ends with a backslash and exists. Nothing is created yet.
@@ -51,6 +53,11 @@ class StagingArea {
   // it cannot break an earlier installation, needs no swap, and goes again
   // with a rollback.
   void AddNewFile(std::wstring target);
+
+  // The guard of the install folder: an earlier file is put aside only when
+  // it is what it seems, and the guard lets go of its folders once no file
+  // is written, deleted or renamed any more, before folders are removed.
+  void SetGuard(FolderGuard* guard) { guard_ = guard; }
 
   // Records folders created for the package (outermost first), removed again
   // on rollback when they are empty.
@@ -85,5 +92,6 @@ class StagingArea {
   std::vector<File> files_;
   std::vector<std::wstring> newFiles_;
   std::vector<std::wstring> createdFolders_;
+  FolderGuard* guard_ = nullptr;
   bool committed_ = false;
 };

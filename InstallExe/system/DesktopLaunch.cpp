@@ -63,8 +63,11 @@ nbase::ScopedHandle DesktopUserToken() {
 
 std::wstring QuotedCommandLine(const std::wstring& path) { return L"\"" + path + L"\""; }
 
-bool LaunchAsDesktopUser(const std::wstring& commandPath, const std::wstring& workingFolder) {
-  std::wstring commandLine = QuotedCommandLine(commandPath);
+namespace {
+
+// Starts `commandLine` with the desktop shell's token (Windows XP: the
+// installer's own), in `workingFolder` (the current folder when empty).
+bool LaunchCommandLineAsDesktopUser(std::wstring commandLine, const std::wstring& workingFolder) {
   if (GetOsClass() == kWindowsXpClass) return LaunchWithOwnToken(commandLine);
 
   nbase::ScopedHandle token = DesktopUserToken();
@@ -81,6 +84,31 @@ bool LaunchAsDesktopUser(const std::wstring& commandPath, const std::wstring& wo
     return false;
   CloseProcessHandles(process);
   return true;
+}
+
+}  // namespace
+
+bool LaunchAsDesktopUser(const std::wstring& commandPath, const std::wstring& workingFolder) {
+  return LaunchCommandLineAsDesktopUser(QuotedCommandLine(commandPath), workingFolder);
+}
+
+std::wstring AddressOpenCommandLine(const std::wstring& systemFolder, const std::wstring& address) {
+  if (systemFolder.empty() || address.empty()) return std::wstring();
+  for (wchar_t c : address) {
+    if (c == L'"' || c < 0x20 || c == 0x7F) return std::wstring();
+  }
+  std::wstring folder = systemFolder;
+  if (folder.back() != L'\\') folder += L'\\';
+  return QuotedCommandLine(folder + L"rundll32.exe") + L" url.dll,FileProtocolHandler " + address;
+}
+
+bool OpenAddressAsDesktopUser(const std::wstring& address) {
+  wchar_t folder[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return false;
+  const std::wstring commandLine = AddressOpenCommandLine(std::wstring(folder, n), address);
+  if (commandLine.empty()) return false;
+  return LaunchCommandLineAsDesktopUser(commandLine, std::wstring(folder, n));
 }
 
 bool ShellOpen(const std::wstring& file, const std::wstring& parameters) {

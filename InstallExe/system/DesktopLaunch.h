@@ -17,6 +17,17 @@ std::wstring QuotedCommandLine(const std::wstring& path);
 // fails. The started process's handles are closed; nothing waits for it.
 bool LaunchAsDesktopUser(const std::wstring& commandPath, const std::wstring& workingFolder);
 
+// The command line that opens `address` with the program the user has chosen
+// for it: "<systemFolder>\rundll32.exe" url.dll,FileProtocolHandler <address>.
+// "" for an address holding a quotation mark or a control character, which
+// could change what the command does.
+std::wstring AddressOpenCommandLine(const std::wstring& systemFolder, const std::wstring& address);
+
+// Opens `address` (a web or mail address) as the desktop user, like
+// LaunchAsDesktopUser: the browser or mail program must not inherit the
+// installer's administrator rights. True when the opener started.
+bool OpenAddressAsDesktopUser(const std::wstring& address);
+
 // Opens `file` with the shell's "open" verb and `parameters`, shown normally,
 // with COM and OLE initialised on the calling thread for the call. True when
 // the shell accepted the request; the started process is not waited for.

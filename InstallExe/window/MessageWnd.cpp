@@ -1,9 +1,10 @@
 #include "window/MessageWnd.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include "app/ProductConstants.h"
+#include "system/DesktopLaunch.h"
+#include "system/TextConvert.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Label.h"
 #include "window/ExePageWnd.h"
@@ -70,7 +71,9 @@ bool MessageWnd::OnClick(const ui::EventArgs& args) {
     if (mode_ == Mode::kQuitQuestion) {
       owner_->OnQuitConfirmed();
     } else if (kContactUrl[0] != '\0') {
-      ShellExecuteA(GetParent(GetHWND()), "open", kContactUrl, nullptr, nullptr, SW_SHOWNORMAL);
+      // As the desktop user: a browser started by this elevated process
+      // would run with administrator rights.
+      OpenAddressAsDesktopUser(Utf8ToWide(kContactUrl));
     }
   }
   return false;

@@ -105,6 +105,14 @@ def main():
                  f["entries"], f["progress-count"]))
     if tree_size(out) != (files, raw):
         sys.exit("the extraction's output differs from the payload")
+    print("PackageExtractor over the previous extraction (every file replaced):")
+    for _ in range(runs):
+        seconds, output = timed([lvrig.WINE, PROBE, "extract", lvrig.winpath(archive), lvrig.winpath(out) + "\\",
+                                 "--quiet"])
+        f = fields(output)
+        print("  %s s in process  %.2f s whole  %.1f MB/s" % (f["seconds"], seconds, raw / float(f["seconds"]) / 1e6))
+    if tree_size(out) != (files, raw):
+        sys.exit("the extraction's output differs from the payload")
     maxrss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     print("  largest resident set of any child process (host view, includes unzip and zip): %.1f MB" % (maxrss / 1024))
 

@@ -475,6 +475,58 @@ class EarlierInstallationTest(ExtractTestCase):
         self.assertEqual(snapshot(inst), before)
 
 
+class LinkTest(ExtractTestCase):
+    """Links planted at or below the install folder (Unix symbolic links,
+    which Wine shows as links): nothing is written, replaced or deleted
+    through them, and the package counts as broken."""
+
+    def fresh(self, name):
+        """A folder of its own for one case: an install folder path and a
+        folder outside with a file and a folder the package also names."""
+        root = os.path.join(self.box, name)
+        outside = os.path.join(root, "outside")
+        os.makedirs(os.path.join(outside, "bin"))
+        with open(os.path.join(outside, "readme.txt"), "wb") as f:
+            f.write(b"not the installer's")
+        return os.path.join(root, "inst"), outside
+
+    def install_v1(self, inst):
+        archive = self.zip_entries("v1.zip", [("readme.txt", b"old readme"), ("bin/core.dll", b"old core")])
+        self.assertEqual(extract(archive, inst)["status"], ["installed"])
+
+    def test_links_at_or_below_the_install_folder(self):
+        package = self.zip_entries("pkg.zip", [("readme.txt", b"new readme"), ("bin/core.dll", b"new core"),
+                                               ("bin/sub/x.dll", b"x"), ("evil.dll", b"evil")])
+
+        def at_install_folder(inst, outside):
+            os.symlink(outside, inst)
+
+        def at_a_folder(inst, outside):
+            self.install_v1(inst)
+            shutil.rmtree(os.path.join(inst, "bin"))
+            os.symlink(os.path.join(outside, "bin"), os.path.join(inst, "bin"))
+
+        def at_a_file(inst, outside):
+            self.install_v1(inst)
+            os.remove(os.path.join(inst, "readme.txt"))
+            os.symlink(os.path.join(outside, "readme.txt"), os.path.join(inst, "readme.txt"))
+
+        for i, (what, plant) in enumerate((("the install folder", at_install_folder),
+                                           ("a folder the package uses", at_a_folder),
+                                           ("a file the package replaces", at_a_file))):
+            with self.subTest(what):
+                inst, outside = self.fresh("case%d" % i)
+                plant(inst, outside)
+                outside_before = snapshot(outside)
+                inst_before = None if os.path.islink(inst) else snapshot(inst)
+                # The path as planted, not resolved through the link.
+                report = extract(package, "Z:" + inst.replace("/", "\\"))
+                self.assertEqual(report["status"], ["broken"])
+                self.assertEqual(snapshot(outside), outside_before, "something changed outside")
+                if inst_before is not None:
+                    self.assertEqual(snapshot(inst), inst_before)
+
+
 def pending_deletions_reg_query():
     r = lvrig.run("reg", "query", SESSION_MANAGER, "/v", "PendingFileRenameOperations")
     return r.stdout.decode("utf-8", "replace")

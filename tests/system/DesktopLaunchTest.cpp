@@ -131,6 +131,40 @@ TEST(DesktopLaunchTest, StartsThatProgramInTheGivenFolderWithTheShellsToken) {
   EXPECT_FALSE(ReadRecord(layout.root.path()).ran) << "the decoy app.exe ran";
 }
 
+TEST(DesktopLaunchTest, AddressOpenCommandLine) {
+  const struct {
+    const wchar_t* address;
+    const wchar_t* commandLine;
+  } kCases[] = {
+      {L"https://example.com/help?a=1&b=2",
+       L"\"C:\\windows\\system32\\rundll32.exe\" url.dll,FileProtocolHandler https://example.com/help?a=1&b=2"},
+      {L"mailto:help@example.com",
+       L"\"C:\\windows\\system32\\rundll32.exe\" url.dll,FileProtocolHandler mailto:help@example.com"},
+      // What could end the argument early or smuggle in another line.
+      {L"https://example.com/\" x", L""},
+      {L"https://example.com/\nx", L""},
+      {L"", L""},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(AddressOpenCommandLine(L"C:\\windows\\system32", c.address), c.commandLine);
+  }
+}
+
+TEST(DesktopLaunchTest, AnAddressOpensAsTheDesktopUser) {
+  LaunchLayout layout;
+  ASSERT_TRUE(layout.ready);
+  // The shell's opener for a program's path is the program itself: what
+  // started it shows which way the address went.
+  EXPECT_FALSE(OpenAddressAsDesktopUser(layout.program)) << "without a desktop shell nothing may start";
+  Sleep(1000);
+  EXPECT_FALSE(ReadRecord(layout.appFolder).ran);
+
+  FakeShell shell;
+  ASSERT_TRUE(shell.running());
+  ASSERT_TRUE(OpenAddressAsDesktopUser(layout.program));
+  EXPECT_TRUE(WaitForRecord(layout.appFolder).ran) << "the opener did not open the address";
+}
+
 TEST(DesktopLaunchTest, MissingProgramReportsFalse) {
   TempFolder folder;
   FakeShell shell;
