@@ -9,6 +9,7 @@ import os
 import shutil
 import struct
 import subprocess
+import tempfile
 import time
 import unittest
 import zipfile
@@ -220,6 +221,9 @@ class FullInstallTest(unittest.TestCase):
             self.assertEqual(f.read(), new)
         aside = glob.glob(os.path.join(USERS, "**", "*.del"), recursive=True)
         self.assertEqual(len(aside), 1, aside)
+        # In the folder the installer made for this run, not loose in the
+        # temporary folder where anyone could have prepared the name.
+        self.assertTrue(os.path.basename(os.path.dirname(aside[0])).startswith("lvpackage."), aside[0])
         with open(aside[0], "rb") as f:
             self.assertEqual(f.read(), new)
         pending = lvrig.run("reg", "query", r"HKLM\System\CurrentControlSet\Control\Session Manager",
@@ -335,6 +339,29 @@ class FullInstallTest(unittest.TestCase):
         with open(log, encoding="utf-8") as f:
             self.assertEqual(len(f.read().splitlines()), 1, "the product was not started again")
         self.assertEqual(glob.glob(os.path.join(USERS, "**", "Corvalen.zip"), recursive=True), [])
+        self.assertEqual(lvrig.quit_program(self.proc), 0)
+
+    def test_a_link_at_the_install_folder_fails_safely(self):
+        # Planted by a program of the same user before the elevated installer
+        # runs: the roaming install folder is a link to a folder elsewhere.
+        outside = tempfile.mkdtemp(prefix="lvoutside-", dir=lvrig.BUILD)
+        self.addCleanup(shutil.rmtree, outside, True)
+        with open(os.path.join(outside, "Ostramel.exe"), "wb") as f:
+            f.write(b"someone else's program")
+        folder = install_folder()
+        shutil.rmtree(folder, ignore_errors=True)
+        os.symlink(outside, folder)
+        self.addCleanup(os.remove, folder)
+        before = sorted(os.listdir(outside))
+        lvui.serve_package(PACKAGE)
+        self.start_installer()
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assert_failure_notice("link-notice.png")
+        self.assertEqual(sorted(os.listdir(outside)), before, "nothing was written through the link")
+        with open(os.path.join(outside, "Ostramel.exe"), "rb") as f:
+            self.assertEqual(f.read(), b"someone else's program")
+        self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY))
+        self.assertEqual(links(), [])
         self.assertEqual(lvrig.quit_program(self.proc), 0)
 
     def test_finished_page_ends_without_asking(self):
