@@ -4,11 +4,14 @@
 #   server.pem/.key         localhost + 127.0.0.1, signed by the test CA
 #   wronghost.pem/.key      signed by the test CA for another host name
 #   untrusted-ca.pem        a CA nobody trusts, and untrusted.pem/.key signed by it
+#   missing-root.pem/.der   a root the ROOT store lacks until a test adds it, as
+#                           Windows fetches a trusted root; missingroot.pem/.key
+#                           (localhost + 127.0.0.1) signed by it
 set -euo pipefail
 out=$1
 mkdir -p "$out"
 cd "$out"
-[ -f .complete ] && exit 0
+[ -f .complete-2 ] && exit 0
 q() { "$@" >/dev/null 2>&1 || { echo "make-test-pki: failed: $*" >&2; "$@"; exit 1; }; }
 
 make_ca() { # name subject
@@ -28,4 +31,7 @@ make_leaf server ca "DNS:localhost,IP:127.0.0.1"
 make_leaf wronghost ca "DNS:wrong-host.invalid"
 make_ca untrusted-ca "/CN=Untrusted Test CA"
 make_leaf untrusted untrusted-ca "DNS:localhost,IP:127.0.0.1"
-touch .complete
+make_ca missing-root "/CN=Lumivane Test Root Not Fetched Yet"
+q openssl x509 -in missing-root.pem -outform DER -out missing-root.der
+make_leaf missingroot missing-root "DNS:localhost,IP:127.0.0.1"
+touch .complete-2

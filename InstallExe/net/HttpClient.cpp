@@ -8,6 +8,7 @@
 #include "net/CurlGlobalInit.h"
 #include "net/CurlTrace.h"
 #include "net/HttpRequestText.h"
+#include "net/TlsTrust.h"
 
 namespace {
 
@@ -182,9 +183,12 @@ struct TransferResult {
 };
 
 // One download transfer on a handle of its own, its body going to `write`.
+// A server whose chain ends in a root the store lacks gets one more try
+// when building the chain the system's way added a root meanwhile; no body
+// has arrived by then, so nothing is written twice.
 TransferResult PerformDownload(void* target, const char* url, const std::string& dnsServers,
                                curl_write_callback write, void* writeData, DownloadProgressCallback progress,
-                               const DownloadStallLimits& limits) {
+                               const DownloadStallLimits& limits, const TlsTrust::ChainBuilder& buildChain) {
   TransferResult result;
   EnsureCurlGlobalInit();
   CurlEasy transfer(curl_easy_init());
@@ -215,7 +219,20 @@ TransferResult PerformDownload(void* target, const char* url, const std::string&
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
 
+  TlsPeerRecord peer;
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &TlsTrust::PrepareContext);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &peer);
+
   result.code = curl_easy_perform(h);
+  if (result.code == CURLE_PEER_FAILED_VERIFICATION && peer.IssuerMissing() && buildChain) {
+    const size_t rootsBefore = TlsTrust::RootStoreCount();
+    buildChain(peer.chain);
+    if (TlsTrust::RootStoreCount() != rootsBefore) {
+      // The store as it is now, not as libcurl cached it for the first try.
+      curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+      result.code = curl_easy_perform(h);
+    }
+  }
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
   return result;
 }
@@ -234,7 +251,7 @@ bool HttpClient::DownloadFile(void* target, const char* url, const std::string& 
   FileHandle file(_wfopen(fileName.c_str(), L"wb"));
   if (!file) return false;
   const TransferResult result =
-      PerformDownload(target, url, dnsServers, &WriteToFile, file.get(), progress, limits);
+      PerformDownload(target, url, dnsServers, &WriteToFile, file.get(), progress, limits, chainBuilder_);
   // Buffered data reaches the disk only here; a failed close (disk full)
   // leaves a short file that must not count as a download.
   const bool closed = fclose(file.release()) == 0;
@@ -249,7 +266,7 @@ bool HttpClient::DownloadToHandle(void* target, const char* url, const std::stri
   LARGE_INTEGER start = {};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) return false;
   if (!url || !*url) return false;
-  return PerformDownload(target, url, dnsServers, &WriteToHandle, file, progress, limits).ok();
+  return PerformDownload(target, url, dnsServers, &WriteToHandle, file, progress, limits, chainBuilder_).ok();
 }
 
 bool HttpClient::CreateDirectories(const std::wstring& path) {

@@ -5,7 +5,7 @@
 // Every operation is synchronous and runs its callbacks on the calling thread,
 // inside the transfer. InitLibCurl and HttpGet hold the client's lock for
 // their whole run, so one client may be shared, but in the installer each
-// client is used by one thread. DownloadFile touches no field of the client.
+// client is used by one thread. DownloadFile reads only the chain builder.
 // Every handle verifies the server's certificate and host name against the
 // Windows certificate store and uses no signals, so any thread may transfer.
 #pragma once
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "net/CurlHandles.h"
+#include "net/TlsTrust.h"
 
 // Download progress: the caller's target, the total size (0 while unknown),
 // the bytes received so far and the average speed in bytes per second.
@@ -77,6 +78,11 @@ class HttpClient {
   bool DownloadToHandle(void* target, const char* url, const std::string& dnsServers, HANDLE file,
                         DownloadProgressCallback progress, const DownloadStallLimits& limits = kDownloadStallLimits);
 
+  // How a download asks the system to build a server's chain after its root
+  // was missing (TlsTrust::BuildChainWithWindows unless set): tests stand in
+  // for the system fetching a trusted root. Set before any download.
+  void SetChainBuilder(TlsTrust::ChainBuilder builder) { chainBuilder_ = std::move(builder); }
+
   // Creates the folder `path` and any missing parents, outermost first.
   // Returns true when the folder exists on return. A path without "\\" or
   // "/" that does not exist yet is not created.
@@ -96,4 +102,5 @@ class HttpClient {
   std::string errorText;
   std::wstring copyFileName;
   std::mutex lock;
+  TlsTrust::ChainBuilder chainBuilder_ = &TlsTrust::BuildChainWithWindows;
 };

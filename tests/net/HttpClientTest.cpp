@@ -2,10 +2,12 @@
 // stalls, and folder creation.
 #include <winsock2.h>
 #include <windows.h>
+#include <wincrypt.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <set>
 #include <string>
@@ -297,6 +299,93 @@ TEST_F(HttpClientTest, FailedDownloadReturnsFalseAndLeavesNoFile) {
   ASSERT_TRUE(client.InitLibCurl());
   ASSERT_EQ(client.HttpGet(ServerUrl("TRUSTED", "/__hits?listener=plain&path=" + path), hits, std::wstring()), 200);
   EXPECT_EQ(hits, "0");
+}
+
+// Stands in for Windows fetching a trusted root while it builds a chain: it
+// adds the test's "not fetched yet" root when the server's certificate was
+// issued by it, and nothing for any other chain.
+class RootFetcher {
+ public:
+  explicit RootFetcher(bool knowsTheRoot) : root_(ReadPkiFile("missing-root.der")), knowsTheRoot_(knowsTheRoot) {}
+  ~RootFetcher() { Forget(); }
+
+  void operator()(const std::vector<std::string>& chain) {
+    ++builds;
+    if (!knowsTheRoot_ || chain.empty()) return;
+    PCCERT_CONTEXT leaf = Certificate(chain[0]);
+    PCCERT_CONTEXT root = Certificate(root_);
+    const bool issuedByRoot = leaf && root &&
+                              CertCompareCertificateName(X509_ASN_ENCODING, &leaf->pCertInfo->Issuer,
+                                                         &root->pCertInfo->Subject);
+    if (leaf) CertFreeCertificateContext(leaf);
+    if (root) CertFreeCertificateContext(root);
+    if (!issuedByRoot) return;
+    HCERTSTORE store = UserRootStore();
+    CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(root_.data()),
+                                     static_cast<DWORD>(root_.size()), CERT_STORE_ADD_USE_EXISTING, nullptr);
+    CertCloseStore(store, 0);
+  }
+
+  // Takes the root out of the ROOT store again: its key goes (the store
+  // keeps each certificate under its SHA-1 hash), and the store is reread.
+  void Forget() {
+    PCCERT_CONTEXT root = Certificate(root_);
+    if (!root) return;
+    BYTE hash[20];
+    DWORD size = sizeof hash;
+    if (CertGetCertificateContextProperty(root, CERT_SHA1_HASH_PROP_ID, hash, &size) && size == sizeof hash) {
+      wchar_t key[128] = L"Software\\Microsoft\\SystemCertificates\\ROOT\\Certificates\\";
+      for (BYTE b : hash) swprintf(key + wcslen(key), 4, L"%02X", b);
+      RegDeleteKeyW(HKEY_CURRENT_USER, key);
+    }
+    CertFreeCertificateContext(root);
+  }
+
+  int builds = 0;
+
+ private:
+  // The current user's own ROOT store, where the rig's test CA lives too.
+  static HCERTSTORE UserRootStore() {
+    return CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT");
+  }
+  static PCCERT_CONTEXT Certificate(const std::string& der) {
+    return CertCreateCertificateContext(X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                        static_cast<DWORD>(der.size()));
+  }
+  const std::string root_;
+  const bool knowsTheRoot_;
+};
+
+TEST_F(HttpClientTest, AMissingTrustedRootIsFetchedAndTheAttemptTriedOnceMore) {
+  ASSERT_FALSE(ReadPkiFile("missing-root.der").empty()) << "the rig's PKI has no missing-root.der";
+  const std::string path = ServeFile("root.bin", RandomBytes(20000));
+  struct Case {
+    const char* what;
+    std::string listener;
+    const char* serverName;  // the listener as the server's hit count names it
+    bool systemKnowsTheRoot;
+    bool succeeds;
+    int builds;    // chain buildings asked of the system
+    int requests;  // requests that reached the server
+  } cases[] = {
+      {"the system fetches the missing root", "MISSINGROOT", "missingroot", true, true, 1, 1},
+      {"the system knows no such root: no second try", "MISSINGROOT", "missingroot", false, false, 1, 0},
+      {"a root nobody trusts stays untrusted", "UNTRUSTED", "untrusted", true, false, 1, 0},
+      {"a certificate for another host never asks", "WRONGHOST", "wronghost", true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RootFetcher fetcher(c.systemKnowsTheRoot);
+    fetcher.Forget();
+    HttpClient downloader;
+    downloader.SetChainBuilder([&fetcher](const std::vector<std::string>& chain) { fetcher(chain); });
+    const std::string hits = "/__hits?listener=" + std::string(c.serverName) + "&path=" + path;
+    const int hitsBefore = std::stoi(ServerText(hits));
+    const std::wstring file = folder + L"\\root.bin";
+    EXPECT_EQ(downloader.DownloadFile(nullptr, ServerUrl(c.listener, path).c_str(), "", file, nullptr), c.succeeds);
+    EXPECT_EQ(fetcher.builds, c.builds);
+    EXPECT_EQ(std::stoi(ServerText(hits)) - hitsBefore, c.requests);
+  }
 }
 
 TEST_F(HttpClientTest, DownloadCreatesMissingParentFolders) {

@@ -49,6 +49,12 @@ int ClosedPort() {
   return ntohs(address.sin_port);
 }
 
+std::string ReadPkiFile(const std::string& name) {
+  const char* pki = std::getenv("LUMIVANE_PKI");
+  if (!pki) return std::string();
+  return ReadWholeFile(WinePathOf(pki) + L"\\" + std::wstring(name.begin(), name.end()));
+}
+
 std::string ServeFile(const std::string& name, const std::string& content) {
   const std::wstring folder = WinePathOf(std::getenv("LUMIVANE_TEST_FILES"));
   WriteWholeFile(folder + L"\\" + std::wstring(name.begin(), name.end()), content);

@@ -10,7 +10,8 @@
 bool HaveTestServer();
 
 // "https://127.0.0.1:<port>" + path for a listener of the test server:
-// "TRUSTED", "UNTRUSTED", "WRONGHOST" or "PLAIN" (the latter "http://").
+// "TRUSTED", "UNTRUSTED", "WRONGHOST", "MISSINGROOT" or "PLAIN" (the latter
+// "http://").
 std::string ServerUrl(const std::string& listener, const std::string& path);
 // Host and port of a listener: "127.0.0.1:<port>".
 std::string ServerHost(const std::string& listener);
@@ -28,6 +29,9 @@ bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
 std::string ReadWholeFile(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, const std::string& content);
+
+// A file of the rig's test PKI (LUMIVANE_PKI), e.g. "missing-root.der".
+std::string ReadPkiFile(const std::string& name);
 
 // GET of a test-server path with a fresh HttpClient; returns the body.
 std::string ServerText(const std::string& path);

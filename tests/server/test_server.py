@@ -5,6 +5,8 @@ Listens on 127.0.0.1, one port per listener:
   trusted    HTTPS, certificate signed by the test CA (in the Wine prefix's ROOT store)
   wronghost  HTTPS, certificate signed by the test CA for another host name
   untrusted  HTTPS, certificate signed by a CA nobody trusts
+  missingroot HTTPS, certificate signed by a root the ROOT store lacks until a
+             test adds it
   plain      HTTP, no TLS
 and writes {"trusted": port, ...} to --ports-file once listening.
 
@@ -270,6 +272,7 @@ def main():
         "trusted": make_server(state, args.pki, "server", args.port),
         "wronghost": make_server(state, args.pki, "wronghost", 0),
         "untrusted": make_server(state, args.pki, "untrusted", 0),
+        "missingroot": make_server(state, args.pki, "missingroot", 0),
         "plain": make_server(state, args.pki, None, 0),
     }
     for s in servers.values():
