@@ -114,6 +114,8 @@ bool FolderGuard::FileStaysInside(const std::wstring& path) const {
   nbase::ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!handle) return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  if (!handle) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
   return InsideInstallFolder(handle.get());
 }

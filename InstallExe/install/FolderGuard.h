@@ -46,8 +46,8 @@ class FolderGuard {
   void Release() { held_.clear(); }
 
   // True when the existing file at `path` (below a held folder) is what it
-  // seems: opened through any link, its final path lies inside the install
-  // folder. A missing file is fine too: nothing can be written through it.
+  // seems: a file (not a folder) whose final path, opened through any link,
+  // lies inside the install folder. False when there is nothing there.
   bool FileStaysInside(const std::wstring& path) const;
 
  private:

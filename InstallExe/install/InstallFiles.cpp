@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <random>
 #include <vector>
 
 #include "install/EntryName.h"
@@ -58,6 +60,20 @@ bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>*
     if (CreateDirectoryW(it->c_str(), nullptr) && created) created->push_back(*it);
   }
   return IsFolder(StripTrailingSeparators(folder));
+}
+
+std::wstring CreateFreshFolder(const std::wstring& parent, const std::wstring& prefix) {
+  if (parent.empty()) return std::wstring();
+  std::random_device device;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    wchar_t suffix[16];
+    std::swprintf(suffix, 16, L"%08x", static_cast<unsigned>(device()));
+    const std::wstring folder = parent + prefix + suffix;
+    // CreateDirectoryW fails for any existing name, link or not.
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder + L"\\";
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return std::wstring();
 }
 
 bool DeleteTargetFile(const std::wstring& path) {

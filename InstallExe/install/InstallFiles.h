@@ -23,6 +23,12 @@ std::wstring TempFolderPath();
 // outermost first, so a caller can take them away again.
 bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
 
+// Creates a new folder in `parent` (ending with a backslash) named `prefix`
+// followed by random hex digits, never one that exists already (nor a link
+// planted under such a name): the folder is always one this call made.
+// Returns it with a trailing backslash, or "" when none could be made.
+std::wstring CreateFreshFolder(const std::wstring& parent, const std::wstring& prefix);
+
 // Deletes the file at `path` so a new one can take its place, clearing its
 // read-only attribute first (DeleteFileW refuses read-only files). A folder is
 // not touched. True when no file remains at `path`.

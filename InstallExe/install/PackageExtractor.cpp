@@ -128,7 +128,7 @@ bool PackageExtractor::StageEntry(ZipArchive& archive, uint64_t index, StagingAr
     staging.AddNewFile(target);
   } else if (code == ZipArchive::kCannotCreate) {
     // A folder where the file should go fails the swap, which undoes it.
-    staging.AddFile(index, target);
+    staging.AddFile(index, target, /*replaces=*/true);
     ZipArchive::WriteOptions staged;
     staged.createFolders = false;
     code = archive.ExtractEntry(index, staging.StagedPath(index), staged);

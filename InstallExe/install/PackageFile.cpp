@@ -1,33 +1,9 @@
 #include "install/PackageFile.h"
 
-#include <cwchar>
-#include <random>
-
-namespace {
-
-constexpr int kNameAttempts = 16;
-
-std::wstring RandomHex() {
-  std::random_device device;
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%08x", static_cast<unsigned>(device()));
-  return text;
-}
-
-}  // namespace
+#include "install/InstallFiles.h"
 
 PackageFile::PackageFile(const std::wstring& tempFolder, const std::wstring& fileName) {
-  if (tempFolder.empty()) return;
-  for (int attempt = 0; attempt < kNameAttempts && folder_.empty(); ++attempt) {
-    const std::wstring folder = tempFolder + L"lvpackage." + RandomHex();
-    // Fails for an existing name, link or not: the folder is always one
-    // this run made.
-    if (CreateDirectoryW(folder.c_str(), nullptr)) {
-      folder_ = folder + L"\\";
-    } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      return;
-    }
-  }
+  folder_ = CreateFreshFolder(tempFolder, L"lvpackage.");
   if (folder_.empty()) return;
   // Held without delete sharing from now on: it cannot be renamed away and
   // replaced by a link.

@@ -2,27 +2,12 @@
 
 #include <windows.h>
 
-#include <cwchar>
-#include <random>
 #include <utility>
 
 #include "install/EntryName.h"
 #include "install/FileReplacement.h"
 #include "install/FolderGuard.h"
 #include "install/InstallFiles.h"
-
-namespace {
-
-constexpr int kNameAttempts = 16;
-
-std::wstring RandomHex() {
-  std::random_device device;
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%08x", static_cast<unsigned>(device()));
-  return text;
-}
-
-}  // namespace
 
 StagingArea::StagingArea(std::wstring installDir) : installDir_(std::move(installDir)) {}
 
@@ -31,26 +16,20 @@ StagingArea::~StagingArea() {
 }
 
 bool StagingArea::Create() {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    // CreateDirectoryW fails for an existing name, so the folder is always
-    // one this area made: nothing of someone else's gets staged over.
-    std::wstring folder = installDir_ + L"~lvstage." + RandomHex();
-    if (CreateDirectoryW(folder.c_str(), nullptr)) {
-      SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_HIDDEN);
-      folder_ = folder + L"\\";
-      return true;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  }
-  return false;
+  // Always a folder this area made: nothing of someone else's gets staged over.
+  folder_ = CreateFreshFolder(installDir_, L"~lvstage.");
+  if (folder_.empty()) return false;
+  SetFileAttributesW(StripTrailingSeparators(folder_).c_str(), FILE_ATTRIBUTE_HIDDEN);
+  return true;
 }
 
 std::wstring StagingArea::StagedPath(uint64_t index) const { return folder_ + std::to_wstring(index); }
 
-void StagingArea::AddFile(uint64_t index, std::wstring target) {
+void StagingArea::AddFile(uint64_t index, std::wstring target, bool replaces) {
   File file;
   file.index = index;
   file.target = std::move(target);
+  file.replaces = replaces;
   files_.push_back(std::move(file));
 }
 
@@ -62,15 +41,19 @@ void StagingArea::AddCreatedFolders(const std::vector<std::wstring>& folders) {
 
 bool StagingArea::Place(File& file) {
   const std::wstring staged = StagedPath(file.index);
-  // Most targets are new: one rename, no look first.
-  if (MoveFileExW(staged.c_str(), file.target.c_str(), 0)) {
+  // A target that was free while staging: one rename, no look first.
+  if (!file.replaces && MoveFileExW(staged.c_str(), file.target.c_str(), 0)) {
     file.placed = true;
     return true;
   }
-  const DWORD attributes = GetFileAttributesW(file.target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  // A link in the earlier file's place: the package is not installed over it.
-  if (guard_ && !guard_->FileStaysInside(file.target)) return false;
+  if (guard_) {
+    // Also refuses a link in the earlier file's place: the package is not
+    // installed over it.
+    if (!guard_->FileStaysInside(file.target)) return false;
+  } else {
+    const DWORD attributes = GetFileAttributesW(file.target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  }
   // A rename, not a delete: it works for a running program's image and for
   // a read-only file, and it can be undone.
   std::wstring backup = folder_ + std::to_wstring(file.index) + L".old";
@@ -106,7 +89,7 @@ bool StagingArea::Commit(const std::wstring& tempFolder, std::vector<std::wstrin
   // the temporary folder and is deleted at the next reboot.
   for (File& file : files_) {
     if (file.backup.empty()) continue;
-    if (DeleteTargetFile(file.backup)) continue;
+    if (DeleteFileW(file.backup.c_str()) || DeleteTargetFile(file.backup)) continue;
     std::wstring aside = MoveFileAside(file.backup, installDir_, tempFolder, file.index);
     if (!aside.empty() && movedAside) movedAside->push_back(aside);
   }

@@ -47,7 +47,9 @@ class StagingArea {
   // Called before the entry is written there, so a rollback also removes a
   // file whose writing failed half way. Files are put in place in the order
   // they were added; a later file for the same target replaces an earlier one.
-  void AddFile(uint64_t index, std::wstring target);
+  // `replaces` tells that a file was found at the target while staging,
+  // which spares the swap a move that would fail.
+  void AddFile(uint64_t index, std::wstring target, bool replaces = false);
 
   // Records a file written straight to `target`, where nothing was before:
   // it cannot break an earlier installation, needs no swap, and goes again
@@ -79,6 +81,7 @@ class StagingArea {
     uint64_t index;
     std::wstring target;
     std::wstring backup;  // where the earlier file at target waits during the swap
+    bool replaces = false;
     bool placed = false;
   };
 

@@ -193,15 +193,20 @@ class FullInstallTest(unittest.TestCase):
         lvui.click(*lvui.INSTALL_PAGE0)
         self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
 
-    def test_second_installation_over_the_running_product(self):
+    def first_installation(self):
+        """The demo package installed through the window, which is closed
+        again; returns the install folder and the product's start log."""
         lvui.serve_package(PACKAGE)
-        for f in glob.glob(os.path.join(USERS, "**", "*.del"), recursive=True):
-            os.remove(f)
         self.install_through_the_window()
         lvui.click(*lvui.CLOSE_PAGE0)
         self.assertEqual(self.proc.wait(timeout=30), 0)
         folder = install_folder()
-        log = os.path.join(folder, "ostramel-started.log")
+        return folder, os.path.join(folder, "ostramel-started.log")
+
+    def test_second_installation_over_the_running_product(self):
+        for f in glob.glob(os.path.join(USERS, "**", "*.del"), recursive=True):
+            os.remove(f)
+        folder, log = self.first_installation()
         with open(os.path.join(folder, "main.ini"), encoding="gbk") as f:
             first_ini = f.read()
 
@@ -291,12 +296,7 @@ class FullInstallTest(unittest.TestCase):
                 self.assertEqual(lvrig.quit_program(self.proc), 0)
 
     def test_a_broken_package_leaves_the_earlier_installation(self):
-        lvui.serve_package(PACKAGE)
-        self.install_through_the_window()
-        lvui.click(*lvui.CLOSE_PAGE0)
-        self.assertEqual(self.proc.wait(timeout=30), 0)
-        folder = install_folder()
-        log = os.path.join(folder, "ostramel-started.log")
+        folder, log = self.first_installation()
         end = time.monotonic() + 20
         while not os.path.exists(log) and time.monotonic() < end:
             time.sleep(0.2)

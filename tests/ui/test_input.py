@@ -253,13 +253,14 @@ class LicenceBoxInputTest(unittest.TestCase):
         before_origin = self.win.origin()
         before = self.win.shot()
         self.win.drag((BOX[0] + 20, BOX[1] + 30), (200, 40))
-        time.sleep(0.3)
-        self.assertEqual(self.win.origin(), before_origin)
-        after = self.win.shot()
         # The selection is highlighted: colours the plain text never has.
+        # Wait for the drawn selection, not a fixed time: under load the
+        # first frames after the drag may not show it yet.
         plain = set(text_area(before).getdata())
-        highlighted = [p for p in text_area(after).getdata() if p not in plain]
-        self.assertGreater(len(highlighted), 500)
+        highlighted = lambda: sum(1 for p in text_area(self.win.shot()).getdata() if p not in plain)
+        wait_for(lambda: highlighted() > 500)
+        self.assertEqual(self.win.origin(), before_origin)
+        self.assertGreater(highlighted(), 500)
         # A click elsewhere in the text clears it again.
         self.win.click(BOX[0] + 100, BOX[3] - 10)
         self.assertEqual(wait_for(lambda: text_area(self.win.shot()).tobytes() == text_area(before).tobytes()),
