@@ -22,7 +22,9 @@ class InstallJobHost {
   virtual void ShowFinishedPage() = 0;
   virtual void SetInstallFinished() = 0;
   // True once the user has confirmed quitting: the job then stops at the next
-  // safe point (between download attempts, before extracting, before
-  // registering) instead of keeping the process alive for minutes.
+  // safe point (between download attempts, before extracting, between
+  // staged entries) instead of keeping the process alive for minutes; once
+  // files are being put in place the job completes the swap and the
+  // registration but does not start the product.
   virtual bool StopRequested() { return false; }
 };
