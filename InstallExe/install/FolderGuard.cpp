@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "install/EntryName.h"
+#include "install/InstallFiles.h"
 
 namespace {
 
@@ -77,17 +78,8 @@ bool FolderGuard::Enter(const std::wstring& folder, std::vector<std::wstring>* c
 }
 
 bool FolderGuard::HoldOne(const std::wstring& path, const std::wstring& parentFinal) {
-  // The path itself, not what a link there points at; no delete sharing, so
-  // nobody can rename it away and put a link in its place while held.
-  nbase::ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  nbase::ScopedHandle handle = HoldRealFolder(path);
   if (!handle) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle.get(), &info)) return false;
-  const DWORD byName = GetFileAttributesW(path.c_str());
-  const DWORD attributes = info.dwFileAttributes | (byName == INVALID_FILE_ATTRIBUTES ? 0 : byName);
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
   // And where it really is: right inside its parent, under its own name.
   // A link that does not show as one still resolves somewhere else.
   HeldFolder held;

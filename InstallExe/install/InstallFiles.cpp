@@ -62,6 +62,19 @@ bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>*
   return IsFolder(StripTrailingSeparators(folder));
 }
 
+nbase::ScopedHandle HoldRealFolder(const std::wstring& path) {
+  nbase::ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!handle || !GetFileInformationByHandle(handle.get(), &info)) return nbase::ScopedHandle();
+  const DWORD byName = GetFileAttributesW(path.c_str());
+  const DWORD attributes = info.dwFileAttributes | (byName == INVALID_FILE_ATTRIBUTES ? 0 : byName);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return nbase::ScopedHandle();
+  return handle;
+}
+
 std::wstring CreateFreshFolder(const std::wstring& parent, const std::wstring& prefix) {
   if (parent.empty()) return std::wstring();
   std::random_device device;

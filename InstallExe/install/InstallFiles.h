@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ScopedHandle.h"
+
 // True when `path` (trailing separators ignored) names an existing folder.
 bool IsFolder(const std::wstring& path);
 
@@ -22,6 +24,14 @@ std::wstring TempFolderPath();
 // When `created` is given, the folders this call made are appended to it,
 // outermost first, so a caller can take them away again.
 bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
+
+// Opens the folder at `path` itself (not what a link there points at) and
+// returns the handle when it is a real folder: a directory without a
+// reparse point, judged by the handle and by the name (Wine shows a link as
+// one only by name). Opened without delete sharing, so while the handle is
+// held nobody can rename the folder away and put a link in its place.
+// An invalid handle otherwise.
+nbase::ScopedHandle HoldRealFolder(const std::wstring& path);
 
 // Creates a new folder in `parent` (ending with a backslash) named `prefix`
 // followed by random hex digits, never one that exists already (nor a link

@@ -5,20 +5,13 @@
 PackageFile::PackageFile(const std::wstring& tempFolder, const std::wstring& fileName) {
   folder_ = CreateFreshFolder(tempFolder, L"lvpackage.");
   if (folder_.empty()) return;
-  // Held without delete sharing from now on: it cannot be renamed away and
-  // replaced by a link.
-  folderHandle_.reset(CreateFileW(folder_.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool realFolder = folderHandle_.valid() && GetFileInformationByHandle(folderHandle_.get(), &info) &&
-                          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                          !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-  const std::wstring path = folder_ + fileName;
-  if (!realFolder) {
-    folderHandle_.reset();
+  // Held from now on: it cannot be renamed away and replaced by a link.
+  folderHandle_ = HoldRealFolder(folder_.substr(0, folder_.size() - 1));
+  if (!folderHandle_) {
     folder_.clear();
     return;
   }
+  const std::wstring path = folder_ + fileName;
   file_.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (file_.valid()) {
