@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 
 #include "app/ProductConstants.h"
@@ -80,9 +81,10 @@ bool InstallJob::Download(HANDLE archive) {
 }
 
 InstallOutcome InstallJob::Run() {
-  // Gone, with its folder, however the job ends.
-  PackageFile package(tempFolder_, std::wstring(kProductKey) + L".zip");
-  if (!package.IsOpen() || !Download(package.handle())) {
+  // Gone, with its folder, however the job ends; on success before
+  // registration, so nothing of the download is left once "succeed" is sent.
+  std::optional<PackageFile> package(std::in_place, tempFolder_, std::wstring(kProductKey) + L".zip");
+  if (!package->IsOpen() || !Download(package->handle())) {
     if (host_.StopRequested()) return InstallOutcome::kStopped;
     host_.ReportFlowEvent("error", "install");
     return InstallOutcome::kDownloadFailed;
@@ -91,8 +93,9 @@ InstallOutcome InstallJob::Run() {
 
   PackageExtractor extractor(installDir_, [this](int percent) { host_.ReportInstallProgress(percent); });
   extractor.SetStopCheck([this] { return host_.StopRequested(); });
-  extractor.SetAsideFolder(package.folder());
-  const ExtractionResult extraction = extractor.ExtractPackage(package.handle());
+  extractor.SetAsideFolder(package->folder());
+  const ExtractionResult extraction = extractor.ExtractPackage(package->handle());
+  package.reset();
   // Staging that failed or was stopped has been rolled back: an earlier
   // installation is as it was, and nothing is registered.
   if (extraction.status == ExtractionResult::Status::kStopped) return InstallOutcome::kStopped;
