@@ -50,10 +50,30 @@ unpack() { # name dest
   dpkg-source -x "$srcdir/$(dsc_of "$1")" "$2" >/dev/null
 }
 
+# minizip's contrib sources (its miniunz.c command-line extractor among them)
+# beside the libraries, so the benchmark can build minizip's own extractor
+# from the very tree the libraries came from. No library changes, so
+# prefixes built before this step get it too, without a rebuild.
+keep_minizip_sources() { # prefix
+  local dest=$1/share/minizip-src
+  [ -f "$dest/miniunz.c" ] && return 0
+  local tmp
+  tmp=$(mktemp -d)
+  # dpkg-source's signature warnings are shown only when the unpack fails.
+  if ! unpack zlib "$tmp/zlib" 2>"$tmp/unpack.log"; then
+    cat "$tmp/unpack.log" >&2
+    return 1
+  fi
+  mkdir -p "$dest"
+  cp "$tmp"/zlib/contrib/minizip/*.[ch] "$dest/"
+  rm -rf "$tmp"
+}
+
 build_target() {
   local t=$1
   local prefix=$cache/$key/$t
   if [ -f "$prefix/.complete" ]; then
+    keep_minizip_sources "$prefix"
     ln -sfn "$prefix" "$cache/current/$t"
     echo "$prefix"
     return 0
@@ -147,6 +167,7 @@ build_target() {
   fi
   cp "$log" "$prefix/build.log"
   rm -rf "$work"
+  keep_minizip_sources "$prefix"
   touch "$prefix/.complete"
   # CMake finds the libraries through this link unless told otherwise.
   ln -sfn "$prefix" "$cache/current/$t"

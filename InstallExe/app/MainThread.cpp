@@ -7,11 +7,15 @@
 
 #include "app/ProductConstants.h"
 #include "base/ThreadManager.h"
-#include "net/CurlGlobalInit.h"
 #include "ui/skin/GlobalManager.h"
 #include "window/ExePageWnd.h"
 
 namespace {
+
+// How long the end of the process waits for statistics events still queued
+// (the quit's "iclose"): a server that does not answer must not keep a
+// process alive that the user has already closed.
+constexpr DWORD kFlowEventGraceMs = 1500;
 
 // The skin archive resource.
 constexpr UINT kSkinResourceId = 135;
@@ -25,9 +29,9 @@ MainThread::~MainThread() = default;
 
 void MainThread::Init() {
   nbase::ThreadManager::RegisterThread(nbase::kThreadUi);
-  // libcurl's global state must exist before any other thread can create a
-  // transfer handle (the window-opened report, the install job).
-  EnsureCurlGlobalInit();
+  // libcurl's global state (and OpenSSL's) is set up by the first transfer,
+  // on the thread that makes it, after the window is showing: the first
+  // frame does not wait for the TLS library.
   StartMiscThread();
   // Without the archive every skin file is read from disk under the theme
   // folder instead; the window reports a layout it cannot read.
@@ -51,7 +55,7 @@ void MainThread::OpenInstallerWindow() {
   std::swprintf(title, sizeof(title) / sizeof(title[0]), L"%ls -安装程序", kProductName.wide);
   // The window owns itself from here on; the toolkit deletes it after its
   // native window is gone.
-  auto* window = new ExePageWnd();
+  auto* window = new ExePageWnd(flowEvents_);
   if (!window->Create(nullptr, title, kInstallerWindowStyle, 0, true)) return;
   window->CenterWindow();
   window->ShowWindow(true, true);
@@ -62,6 +66,7 @@ void MainThread::Cleanup() {
   ui::GlobalManager::Shutdown();
   gdiplus_.reset();
   StopMiscThread();
+  flowEvents_->WaitUntilSent(kFlowEventGraceMs);
   nbase::ThreadManager::UnregisterThread();
 }
 

@@ -1,13 +1,15 @@
 // The UI thread ("MainThread", identifier 0): the process's main thread. It
 // starts the misc thread, opens the installer window and runs the Windows
 // message loop until PostQuitMessage; then it stops and joins the misc thread
-// (without time limit, so a running install job ends first) and unregisters.
+// (without time limit, so a running install job ends first), gives queued
+// statistics events a short while to leave, and unregisters.
 #pragma once
 
 #include <memory>
 
 #include "app/MiscThread.h"
 #include "base/FrameworkThread.h"
+#include "net/FlowEventQueue.h"
 #include "ui/render/GdiplusSession.h"
 
 class MainThread : public nbase::FrameworkThread {
@@ -31,5 +33,7 @@ class MainThread : public nbase::FrameworkThread {
   void StopMiscThread();
 
   std::unique_ptr<MiscThread> miscThread_;
+  // The statistics events of the window and the job, in order.
+  std::shared_ptr<FlowEventQueue> flowEvents_ = std::make_shared<FlowEventQueue>();
   std::unique_ptr<ui::GdiplusSession> gdiplus_;
 };

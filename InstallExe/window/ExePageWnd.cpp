@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ProductConstants.h"
 #include "base/ThreadManager.h"
@@ -74,7 +75,7 @@ std::wstring LoadLicenceText() {
 
 }  // namespace
 
-ExePageWnd::ExePageWnd() = default;
+ExePageWnd::ExePageWnd(std::shared_ptr<FlowEventQueue> flowEvents) : flowEvents_(std::move(flowEvents)) {}
 
 ExePageWnd::~ExePageWnd() = default;
 
@@ -190,10 +191,12 @@ void ExePageWnd::StartInstallation() {
   // The install buttons are on pages that the progress page replaces, so
   // only a second click racing the first could get here twice.
   if (session_) return;
-  ReportFlowEvent(context_, "install", "inst");
+  // Queued, not awaited: the page changes at once even when the statistics
+  // server does not answer, and the job's events queue up behind this one.
+  PostFlowEvent(*flowEvents_, context_, "install", "inst");
   SHCreateDirectory(nullptr, context_.installDir.c_str());
   ShowPage(kPageProgress);
-  session_ = std::make_shared<InstallSession>(context_, this, GetWeakFlag());
+  session_ = std::make_shared<InstallSession>(context_, this, GetWeakFlag(), flowEvents_);
   nbase::PostTask(nbase::kThreadGlobalMisc, [session = session_] { session->RunInstallJob(); });
 }
 
@@ -239,7 +242,9 @@ void ExePageWnd::OnQuitConfirmed() {
   // The process waits for a running job before it exits; ask it to stop at
   // its next safe point rather than download and install for nobody.
   if (session_) session_->RequestStop();
-  ReportFlowEvent(context_, "iclose", "inst");
+  // Sent before the process ends, which waits a short while for it (and
+  // for anything queued before it) but not for a server that never answers.
+  PostFlowEvent(*flowEvents_, context_, "iclose", "inst");
   nbase::PostDelayedTask(ToWeakCallback([this] {
                            Sleep(10);
                            PostQuitMessage(0);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "install/InstallContext.h"
+#include "net/FlowEventQueue.h"
 #include "ui/window/WindowImplBase.h"
 #include "window/InstallView.h"
 #include "window/MessageWnd.h"
@@ -27,7 +28,9 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
  public:
   static constexpr const wchar_t* kClassName = L"installPage";
 
-  ExePageWnd();
+  // The window's statistics events ("install", "iclose") and the job's go
+  // through `flowEvents`, so the UI thread never waits for the server.
+  explicit ExePageWnd(std::shared_ptr<FlowEventQueue> flowEvents);
   ~ExePageWnd() override;
 
   // Makes page `index` visible and every other page invisible; an index
@@ -67,6 +70,7 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   void ShowProgress(double value, const std::wstring& text) override;
   void ShowInstallFailed(InstallOutcome outcome) override;
 
+  const std::shared_ptr<FlowEventQueue> flowEvents_;
   InstallContext context_;
   std::wstring licenceText_;
   ui::Box* pageContainer_ = nullptr;

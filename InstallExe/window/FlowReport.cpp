@@ -18,8 +18,9 @@ FlowEvent ContextFlowEvent(const InstallContext& context, const char* node, cons
   return event;
 }
 
-void ReportFlowEvent(const InstallContext& context, const char* node, const char* fathernode) {
-  SendFlowEvent(ContextFlowEvent(context, node, fathernode));
+uint64_t PostFlowEvent(FlowEventQueue& queue, const InstallContext& context, const char* node,
+                       const char* fathernode) {
+  return queue.Post(ContextFlowEvent(context, node, fathernode));
 }
 
 void ReportWindowOpenedLater(const InstallContext& context) {

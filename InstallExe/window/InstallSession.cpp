@@ -13,8 +13,14 @@
 #include "window/FlowReport.h"
 #include "window/ProgressText.h"
 
-InstallSession::InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive)
-    : context_(context), view_(view), viewAlive_(std::move(viewAlive)), packageUrl_(kPackageUrl) {}
+InstallSession::InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive,
+                               std::shared_ptr<FlowEventQueue> flowEvents)
+    : context_(context),
+      view_(view),
+      viewAlive_(std::move(viewAlive)),
+      progress_(std::make_shared<ProgressRelay>()),
+      flowEvents_(std::move(flowEvents)),
+      packageUrl_(kPackageUrl) {}
 
 InstallOutcome InstallSession::RunInstallJob() {
   InstallJob job(*this, context_.installDir, MainExePath(context_));
@@ -33,21 +39,23 @@ void InstallSession::PostToView(std::function<void(InstallView&)> update) {
   });
 }
 
-void InstallSession::ReportInstallProgress(int percent) {
-  const std::wstring text = InstallProgressText(percent);
-  PostToView([percent, text](InstallView& view) { view.ShowProgress(percent, text); });
-}
+void InstallSession::ReportInstallProgress(int percent) { RelayProgress(percent, InstallProgressText(percent)); }
 
 bool InstallSession::OnDownloadProgress(int64_t total, int64_t received, double) {
   // A confirmed quit aborts the transfer instead of keeping the process
   // alive until a large download ends.
   if (stop_) return false;
   const std::optional<double> value = DownloadProgressValue(total, received);
-  if (value) {
-    const std::wstring text = DownloadProgressText(*value);
-    PostToView([v = *value, text](InstallView& view) { view.ShowProgress(v, text); });
-  }
+  if (value) RelayProgress(*value, DownloadProgressText(*value));
   return true;
+}
+
+void InstallSession::RelayProgress(double value, std::wstring text) {
+  if (!progress_->Offer(value, std::move(text))) return;
+  PostToView([relay = progress_](InstallView& view) {
+    const ProgressRelay::State state = relay->Take();
+    view.ShowProgress(state.value, state.text);
+  });
 }
 
 void InstallSession::WriteUninstallEntry() { ::WriteUninstallEntry(context_); }
@@ -59,7 +67,9 @@ void InstallSession::CreateShortcuts() { ::CreateShortcuts(context_); }
 void InstallSession::RunPostInstallActions() { ::RunPostInstallActions(context_); }
 
 void InstallSession::ReportFlowEvent(const char* node, const char* fathernode) {
-  ::ReportFlowEvent(context_, node, fathernode);
+  // The job's events are its last word: it ends only when the request has,
+  // as the process ends only after the job.
+  flowEvents_->WaitUntilSent(PostFlowEvent(*flowEvents_, context_, node, fathernode), FlowEventQueue::kNoLimit);
 }
 
 void InstallSession::ShowFinishedPage() {

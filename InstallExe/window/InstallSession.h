@@ -19,13 +19,17 @@
 
 #include "install/InstallContext.h"
 #include "install/InstallJobHost.h"
+#include "net/FlowEventQueue.h"
 #include "window/InstallView.h"
+#include "window/ProgressRelay.h"
 
 class InstallSession : public InstallJobHost {
  public:
   // `viewAlive` is the window's liveness flag; it expires when the window
-  // object is deleted.
-  InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive);
+  // object is deleted. The job's statistics events go through `flowEvents`,
+  // behind the window's own.
+  InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive,
+                 std::shared_ptr<FlowEventQueue> flowEvents);
 
   // The whole job: download, extraction, registration, launch, finished
   // page. A job that failed (not one the user stopped) shows the failure
@@ -60,10 +64,16 @@ class InstallSession : public InstallJobHost {
  private:
   // Runs `update` on the UI thread if the window still exists by then.
   void PostToView(std::function<void(InstallView&)> update);
+  // Shows `value` and `text` on the progress page, coalesced with the
+  // reports that follow it before the UI thread gets to it.
+  void RelayProgress(double value, std::wstring text);
 
   const InstallContext context_;
   InstallView* const view_;
   const std::weak_ptr<char> viewAlive_;
+  // Shared with the posted task, which may run after the session is gone.
+  const std::shared_ptr<ProgressRelay> progress_;
+  const std::shared_ptr<FlowEventQueue> flowEvents_;
   std::string packageUrl_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> finished_{false};

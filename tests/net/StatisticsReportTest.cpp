@@ -2,10 +2,19 @@
 // sending, which never fails its caller.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "NetTestSupport.h"
+#include "net/FlowEventQueue.h"
 #include "net/StatisticsReport.h"
 
 namespace {
@@ -127,6 +136,84 @@ TEST(StatisticsReportTest, SendingReturnsWhateverTheServerDoes) {
     const std::string records = ServerText("/__records");
     EXPECT_EQ(records.find(event.installId) != std::string::npos, c.recorded);
   }
+}
+
+// A statistics server stand-in for the queue: records what it is sent and
+// answers only when allowed to.
+class GatedServer {
+ public:
+  GatedServer() : answer_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~GatedServer() { CloseHandle(answer_); }
+  FlowEventQueue::Sender Sender() {
+    return [this](const FlowEvent& event) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        arrived_.push_back(event.node + "@" + std::to_string(event.time));
+      }
+      WaitForSingleObject(answer_, INFINITE);
+    };
+  }
+  void Answer() { SetEvent(answer_); }
+  std::vector<std::string> Arrived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return arrived_;
+  }
+
+ private:
+  HANDLE answer_;
+  std::mutex mutex_;
+  std::vector<std::string> arrived_;
+};
+
+TEST(FlowEventQueueTest, PostingNeverWaitsAndTheServerSeesThePostingOrder) {
+  GatedServer server;
+  std::atomic<int64_t> clock{100};
+  FlowEventQueue queue(server.Sender(), [&clock] { return clock.load(); });
+  const char* nodes[] = {"install", "succeed", "iclose"};
+  std::vector<uint64_t> numbers;
+  const DWORD started = GetTickCount();
+  for (const char* node : nodes) {
+    FlowEvent event = SampleEvent();
+    event.node = node;
+    numbers.push_back(queue.Post(event));
+  }
+  EXPECT_LT(GetTickCount() - started, 1000u) << "posting waited for the server";
+  // The first request hangs: nothing behind it has left, and a bounded
+  // wait gives up.
+  EXPECT_FALSE(queue.WaitUntilSent(200));
+  EXPECT_EQ(server.Arrived(), (std::vector<std::string>{"install@100"}));
+  // Stamped when sent, not when posted.
+  clock = 200;
+  server.Answer();
+  EXPECT_TRUE(queue.WaitUntilSent(numbers[1], 5000));
+  EXPECT_TRUE(queue.WaitUntilSent(FlowEventQueue::kNoLimit));
+  EXPECT_EQ(server.Arrived(), (std::vector<std::string>{"install@100", "succeed@200", "iclose@200"}));
+  // A later post starts sending again.
+  FlowEvent more = SampleEvent();
+  more.node = "error";
+  EXPECT_TRUE(queue.WaitUntilSent(queue.Post(more), 5000));
+  EXPECT_EQ(server.Arrived().back(), "error@200");
+}
+
+TEST(FlowEventQueueTest, TheQueueMayGoWhileARequestRuns) {
+  auto server = std::make_shared<GatedServer>();
+  std::promise<void> last;
+  {
+    FlowEventQueue queue(
+        [server, &last](const FlowEvent& event) {
+          server->Sender()(event);
+          if (event.node == "succeed") last.set_value();
+        },
+        [] { return int64_t{7}; });
+    FlowEvent event = SampleEvent();
+    queue.Post(event);
+    event.node = "succeed";
+    queue.Post(event);
+  }
+  // The owner is gone; its thread still sends what was queued.
+  server->Answer();
+  EXPECT_EQ(last.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(server->Arrived(), (std::vector<std::string>{"install@7", "succeed@7"}));
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ Routes (every listener serves all of them):
   GET /__hits?listener=L&path=P
                              how many requests for path P reached listener L
                              ("server", "wronghost", "untrusted" or "plain")
+  GET /__requests?path=P     the requests for path P, oldest first, as JSON:
+                             [{"listener": L, "received": <Unix time>}, ...]
   GET /status/<code>         answers <code> with a short body and no Location
   GET /redirect?to=<target>  302 to <target>
   GET /redirect-loop         302 to itself, for ever
@@ -64,7 +66,7 @@ class State:
         self.stalls = {}
         self.dl_options = ""
         self.flow_delays = {}
-        self.hits = []  # (listener, path) of every request
+        self.hits = []  # (listener, path, arrival time) of every request
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -103,7 +105,7 @@ class Handler(BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         path = url.path
         with self.state.lock:
-            self.state.hits.append((self.server.listener, path))
+            self.state.hits.append((self.server.listener, path, time.time()))
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         if path.startswith("/dl/") and not url.query:
             # A program whose download address is built in cannot add a query:
@@ -120,8 +122,12 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(200, b"set\n")
         if path == "/__hits":
             with self.state.lock:
-                count = sum(1 for h in self.state.hits if h == (arg("listener"), arg("path")))
+                count = sum(1 for h in self.state.hits if h[:2] == (arg("listener"), arg("path")))
             return self.send_body(200, str(count).encode())
+        if path == "/__requests":
+            with self.state.lock:
+                found = [{"listener": h[0], "received": h[2]} for h in self.state.hits if h[1] == arg("path")]
+            return self.send_body(200, json.dumps(found).encode(), "application/json")
         if path == "/__dl_options":
             with self.state.lock:
                 self.state.dl_options = url.query

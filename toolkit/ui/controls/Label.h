@@ -16,7 +16,10 @@ class Label : public Control {
 
   // UTF-8 text, shown verbatim.
   const std::string& text() const { return text_; }
+  // Setting the text it already shows draws nothing again: progress
+  // reports repeat the same text many times.
   void SetText(std::string_view text) {
+    if (text_ == text) return;
     text_.assign(text);
     Invalidate();
   }

@@ -16,9 +16,12 @@ class Progress : public Label {
   int minValue() const { return min_; }
   int maxValue() const { return max_; }
   double value() const { return value_; }
+  // Redraws only when the filled part changes by at least a pixel: a
+  // download reports far more values than the bar has pixels.
   void SetValue(double value) {
+    const int before = FilledLength(Length());
     value_ = value;
-    Invalidate();
+    if (FilledLength(Length()) != before) Invalidate();
   }
   const ImageString& progressImage() const { return progressImage_; }
   uint32_t progressColor() const { return progressColor_; }
@@ -29,6 +32,9 @@ class Progress : public Label {
   int FilledLength(int length) const;
 
  private:
+  // The bar's length in pixels along its direction.
+  int Length() const { return horizontal_ ? rect().Width() : rect().Height(); }
+
   bool horizontal_ = true;
   int min_ = 0;
   int max_ = 100;
