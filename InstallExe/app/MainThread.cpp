@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "app/ProductConstants.h"
+#include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
 #include "ui/skin/GlobalManager.h"
 #include "window/ExePageWnd.h"
@@ -28,17 +29,21 @@ MainThread::MainThread() : nbase::FrameworkThread("MainThread") {}
 MainThread::~MainThread() = default;
 
 void MainThread::Init() {
+  nbase::TraceStartupStep("UI thread");
   nbase::ThreadManager::RegisterThread(nbase::kThreadUi);
   // libcurl's global state (and OpenSSL's) is set up by the first transfer,
   // on the thread that makes it, after the window is showing: the first
   // frame does not wait for the TLS library.
   StartMiscThread();
+  nbase::TraceStartupStep("misc thread started");
   // Without the archive every skin file is read from disk under the theme
   // folder instead; the window reports a layout it cannot read.
   ui::GlobalManager::OpenResZip(nullptr, kSkinResourceId, L"ZIP");
   ui::GlobalManager::Startup(L"", L"themes\\default", L"lang\\zh_CN");
+  nbase::TraceStartupStep("toolkit started");
   gdiplus_ = std::make_unique<ui::GdiplusSession>();
   InitCommonControls();
+  nbase::TraceStartupStep("GDI+ and common controls started");
   OpenInstallerWindow();
 }
 

@@ -5,9 +5,11 @@
 #include "app/MainThread.h"
 #include "app/ProductConstants.h"
 #include "base/ScopedHandle.h"
+#include "base/StartupTrace.h"
 #include "system/SystemLibrary.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+  nbase::TraceStartupStep("entry");
   // Before anything can load a DLL.
   HardenDllSearch();
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/ProductConstants.h"
+#include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
 #include "install/InstallFiles.h"
 #include "system/DesktopLaunch.h"
@@ -85,17 +86,21 @@ std::wstring ExePageWnd::GetSkinFolder() { return kAppId.wide; }
 
 void ExePageWnd::OnWindowInitialised() {
   context_.installId = ReadOrCreateInstallId();
+  nbase::TraceStartupStep("install id");
   context_.bitness = BitnessFromArchitecture(NativeProcessorArchitecture());
   const ChannelFields fields = ChannelFieldsFromStem(FileNameStem(OwnExecutablePath()));
   context_.setup = fields.setup;
   context_.pos = fields.pos;
   context_.os = GetOsName();
+  nbase::TraceStartupStep("os name");
   context_.packdt = GetOwnFileVersion();
+  nbase::TraceStartupStep("own version");
   context_.ver = context_.packdt;
   context_.appId = kAppId.narrow;
   context_.bdvid = fields.bdvid;
   ReportWindowOpenedLater(context_);
   context_.installDir = DefaultInstallBase();
+  nbase::TraceStartupStep("install base");
 
   pageContainer_ = dynamic_cast<ui::Box*>(FindControl("maintab"));
   progressBar_ = dynamic_cast<ui::Progress*>(FindControl("progress"));
@@ -103,6 +108,7 @@ void ExePageWnd::OnWindowInitialised() {
   SetLabelText("setup_name_pg1", kProductName.wide);
   SetLabelText("setup_name_pg4", kProductName.wide);
   UpdateLocationPage();
+  nbase::TraceStartupStep("location page");
 
   if (ui::Box* root = GetRoot()) {
     root->AttachClick([alive = GetWeakFlag(), this](const ui::EventArgs& args) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
@@ -191,7 +192,9 @@ void Window::ShowWindow(bool show, bool takeFocus) {
   if (!hwnd_) return;
   // The first picture must exist before the window appears.
   if (show && (paintPending_ || !surface_.bits())) Paint();
+  nbase::TraceStartupStep("first picture painted");
   ::ShowWindow(hwnd_, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+  nbase::TraceStartupStep("window shown");
 }
 
 void Window::ShowModalFake(HWND owner) {

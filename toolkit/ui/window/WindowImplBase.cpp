@@ -1,5 +1,6 @@
 #include "ui/window/WindowImplBase.h"
 
+#include "base/StartupTrace.h"
 #include "ui/render/TextUtf16.h"
 #include "ui/skin/GlobalManager.h"
 
@@ -17,6 +18,7 @@ LRESULT WindowImplBase::MessageHandler(UINT, WPARAM, LPARAM, bool& handled) {
 bool WindowImplBase::OnCreateWindow() {
   const std::string folder = Utf16ToUtf8(GetSkinFolder());
   LayoutLoadResult loaded = GlobalManager::LoadWindowLayout(folder, Utf16ToUtf8(GetSkinFile()));
+  nbase::TraceStartupStep("layout loaded");
   if (!loaded.layout) {
     // Owned by the parent (when there is one), which the box disables only
     // while it is open.
@@ -28,6 +30,7 @@ bool WindowImplBase::OnCreateWindow() {
   }
   AttachLayout(std::move(loaded.layout), folder);
   OnWindowInitialised();
+  nbase::TraceStartupStep("window initialised");
   const UiSize size = layout()->WindowSize();
   SetWindowPos(GetHWND(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   AttachDefaultClicks();
