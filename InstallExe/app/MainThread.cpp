@@ -42,9 +42,14 @@ void MainThread::Init() {
   ui::GlobalManager::Startup(L"", L"themes\\default", L"lang\\zh_CN");
   nbase::TraceStartupStep("toolkit started");
   gdiplus_ = std::make_unique<ui::GdiplusSession>();
-  InitCommonControls();
-  nbase::TraceStartupStep("GDI+ and common controls started");
+  nbase::TraceStartupStep("GDI+ started");
   OpenInstallerWindow();
+  // The common controls (only the tooltip, shown on hover) load after the
+  // first frame: the loop runs this before any input reaches the window.
+  nbase::PostTask(nbase::kThreadUi, [] {
+    InitCommonControls();
+    nbase::TraceStartupStep("common controls started");
+  });
 }
 
 void MainThread::StartMiscThread() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/StartupTrace.h"
 #include "ui/controls/RichEdit.h"
 #include "ui/layout/BoxLayout.h"
 #include "ui/render/FontCache.h"
@@ -72,6 +73,7 @@ bool WindowRenderer::Paint(DibSurface* surface) {
   const UiSize size = layout_->WindowSize();
   if (!surface->Reset(size.cx, size.cy)) return false;
   Layout();
+  nbase::TraceStartupStep("laid out");
   Gdiplus::Bitmap target(size.cx, size.cy, surface->stride(), PixelFormat32bppPARGB,
                          reinterpret_cast<BYTE*>(surface->bits()));
   Gdiplus::Graphics g(&target);
@@ -79,6 +81,7 @@ bool WindowRenderer::Paint(DibSurface* surface) {
   painter_.Paint(g, *layout_->shadowBox());
   target_ = nullptr;
   g.Flush(Gdiplus::FlushIntentionSync);
+  nbase::TraceStartupStep("painted");
   return true;
 }
 

@@ -517,7 +517,9 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case kRepaintMessage:
-      Paint();
+      // A picture made since the request (the first one is made eagerly,
+      // before the window shows) leaves nothing to do.
+      if (paintPending_) Paint();
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
