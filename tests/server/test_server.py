@@ -32,7 +32,8 @@ Routes (every listener serves all of them):
                              how many requests for path P reached listener L
                              ("server", "wronghost", "untrusted" or "plain")
   GET /__requests?path=P     the requests for path P, oldest first, as JSON:
-                             [{"listener": L, "received": <Unix time>}, ...]
+                             [{"listener": L, "received": <Unix time>,
+                               "finished": <Unix time the whole file was sent, or null>}, ...]
   GET /status/<code>         answers <code> with a short body and no Location
   GET /redirect?to=<target>  302 to <target>
   GET /redirect-loop         302 to itself, for ever
@@ -66,7 +67,7 @@ class State:
         self.stalls = {}
         self.dl_options = ""
         self.flow_delays = {}
-        self.hits = []  # (listener, path, arrival time) of every request
+        self.hits = []  # [listener, path, arrival time, time a file was sent in full] of every request
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -104,8 +105,9 @@ class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         path = url.path
+        self.hit = [self.server.listener, path, time.time(), None]
         with self.state.lock:
-            self.state.hits.append((self.server.listener, path, time.time()))
+            self.state.hits.append(self.hit)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         if path.startswith("/dl/") and not url.query:
             # A program whose download address is built in cannot add a query:
@@ -122,11 +124,12 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(200, b"set\n")
         if path == "/__hits":
             with self.state.lock:
-                count = sum(1 for h in self.state.hits if h[:2] == (arg("listener"), arg("path")))
+                count = sum(1 for h in self.state.hits if tuple(h[:2]) == (arg("listener"), arg("path")))
             return self.send_body(200, str(count).encode())
         if path == "/__requests":
             with self.state.lock:
-                found = [{"listener": h[0], "received": h[2]} for h in self.state.hits if h[1] == arg("path")]
+                found = [{"listener": h[0], "received": h[2], "finished": h[3]}
+                         for h in self.state.hits if h[1] == arg("path")]
             return self.send_body(200, json.dumps(found).encode(), "application/json")
         if path == "/__dl_options":
             with self.state.lock:
@@ -219,6 +222,8 @@ class Handler(BaseHTTPRequestHandler):
                 if not chunk:
                     break
                 self.wfile.write(chunk)
+            with self.state.lock:
+                self.hit[3] = time.time()
 
     def reset_connection(self):
         # SO_LINGER with a zero timeout turns close() into a TCP reset.
