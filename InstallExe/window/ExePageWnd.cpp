@@ -85,37 +85,38 @@ bool ExePageWnd::installFinished() const { return session_ && session_->installF
 std::wstring ExePageWnd::GetSkinFolder() { return kAppId.wide; }
 
 void ExePageWnd::OnWindowInitialised() {
-  context_.installId = ReadOrCreateInstallId();
-  nbase::TraceStartupStep("install id");
-  context_.bitness = BitnessFromArchitecture(NativeProcessorArchitecture());
-  const ChannelFields fields = ChannelFieldsFromStem(FileNameStem(OwnExecutablePath()));
-  context_.setup = fields.setup;
-  context_.pos = fields.pos;
-  context_.os = GetOsName();
-  nbase::TraceStartupStep("os name");
-  context_.packdt = GetOwnFileVersion();
-  nbase::TraceStartupStep("own version");
-  context_.ver = context_.packdt;
-  context_.appId = kAppId.narrow;
-  context_.bdvid = fields.bdvid;
-  ReportWindowOpenedLater(context_);
-  context_.installDir = DefaultInstallBase();
-  nbase::TraceStartupStep("install base");
-
+  // Only what the first picture needs happens before it; the rest runs as
+  // the first task after the window shows, ahead of any input (posted tasks
+  // come before input messages), so no click ever sees it missing.
   pageContainer_ = dynamic_cast<ui::Box*>(FindControl("maintab"));
   progressBar_ = dynamic_cast<ui::Progress*>(FindControl("progress"));
   progressLabel_ = dynamic_cast<ui::Label*>(FindControl("progress_msg"));
   SetLabelText("setup_name_pg1", kProductName.wide);
   SetLabelText("setup_name_pg4", kProductName.wide);
-  UpdateLocationPage();
-  nbase::TraceStartupStep("location page");
-
   if (ui::Box* root = GetRoot()) {
     root->AttachClick([alive = GetWeakFlag(), this](const ui::EventArgs& args) {
       if (alive.expired()) return false;
       return OnControlClick(args);
     });
   }
+  nbase::PostTask(nbase::kThreadUi, ToWeakCallback([this] { OnWindowShown(); }));
+}
+
+void ExePageWnd::OnWindowShown() {
+  context_.installId = ReadOrCreateInstallId();
+  context_.bitness = BitnessFromArchitecture(NativeProcessorArchitecture());
+  const ChannelFields fields = ChannelFieldsFromStem(FileNameStem(OwnExecutablePath()));
+  context_.setup = fields.setup;
+  context_.pos = fields.pos;
+  context_.os = GetOsName();
+  context_.packdt = GetOwnFileVersion();
+  context_.ver = context_.packdt;
+  context_.appId = kAppId.narrow;
+  context_.bdvid = fields.bdvid;
+  ReportWindowOpenedLater(context_);
+  context_.installDir = DefaultInstallBase();
+  // The location page is not the first one shown.
+  UpdateLocationPage();
 
   HINSTANCE self = GetModuleHandleW(nullptr);
   auto icon = [self](int cx, int cy) {
@@ -124,6 +125,7 @@ void ExePageWnd::OnWindowInitialised() {
   SendMessageW(GetHWND(), WM_SETICON, ICON_BIG, icon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
   SendMessageW(GetHWND(), WM_SETICON, ICON_SMALL, icon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
   SetForegroundWindow(GetHWND());
+  nbase::TraceStartupStep("install context derived");
 }
 
 void ExePageWnd::SetLabelText(const char* name, const std::wstring& text) {

@@ -57,6 +57,9 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   bool UsesDefaultCloseButton() const override { return false; }
 
  private:
+  // The install context, the location page, the icons and the window-opened
+  // report: the first task after the window shows.
+  void OnWindowShown();
   bool OnControlClick(const ui::EventArgs& args);
   void ChooseFolder();
   void ShowLicence();

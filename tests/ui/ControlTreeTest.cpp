@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -255,6 +256,52 @@ TEST_F(ControlTreeTest, ChangesFromCodeUseTheFileSyntax) {
   EXPECT_EQ(w->FindControl("added"), added);
   EXPECT_EQ(added->parent(), box);
   EXPECT_EQ(box->ChildAt(box->ChildCount() - 1), added);
+}
+
+TEST_F(ControlTreeTest, OnlyChangesThatShowAskForAPicture) {
+  auto w = Build(
+      "<Window><VBox><VBox name=\"shown\"><Label name=\"a\"/><Progress name=\"bar\" width=\"200\"/></VBox>"
+      "<VBox name=\"hidden\" visible=\"false\"><Label name=\"b\"/></VBox></VBox></Window>");
+  int pictures = 0;
+  w->shadowBox()->SetInvalidateHandler([&pictures] { ++pictures; });
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int pictures;
+  } cases[] = {
+      {"text of a shown label", [&] { w->Find<Label>("a")->SetText("one"); }, 1},
+      {"the same text again", [&] { w->Find<Label>("a")->SetText("one"); }, 0},
+      {"text on a hidden page", [&] { w->Find<Label>("b")->SetText("two"); }, 0},
+      {"the hidden page shown", [&] { w->Find<Box>("hidden")->SetVisible(true); }, 1},
+      {"the shown page hidden", [&] { w->Find<Box>("shown")->SetVisible(false); }, 1},
+      {"text inside the page now hidden", [&] { w->Find<Label>("a")->SetText("three"); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pictures = 0;
+    c.change();
+    EXPECT_EQ(pictures, c.pictures);
+  }
+  EXPECT_EQ(w->Find<Label>("a")->text(), "three");
+}
+
+TEST_F(ControlTreeTest, AProgressBarRedrawsWhenItsFillMovesByAPixel) {
+  auto w = Build("<Window><Progress name=\"bar\"/></Window>");
+  int pictures = 0;
+  w->shadowBox()->SetInvalidateHandler([&pictures] { ++pictures; });
+  auto* bar = w->Find<Progress>("bar");
+  bar->SetRect(UiRect{0, 0, 200, 10});  // two pixels per percent
+  const struct {
+    double value;
+    int pictures;
+  } steps[] = {{10.0, 1}, {10.2, 0}, {10.49, 0}, {10.5, 1}, {10.5, 0}, {100.0, 1}, {250.0, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.value);
+    pictures = 0;
+    bar->SetValue(step.value);
+    EXPECT_EQ(pictures, step.pictures);
+    EXPECT_DOUBLE_EQ(bar->value(), step.value);
+  }
 }
 
 TEST_F(ControlTreeTest, UnknownColourNamesAreTransparent) {

@@ -146,9 +146,27 @@ bool Control::FireClick() {
 }
 
 void Control::Invalidate() const {
+  // A change inside a hidden page or control shows nowhere: no new picture.
+  // It is drawn as it then is once it is shown, which invalidates.
   const Control* top = this;
-  while (top->parent_) top = top->parent_;
+  for (;;) {
+    if (!top->visible_) return;
+    if (!top->parent_) break;
+    top = top->parent_;
+  }
   if (top->invalidate_) top->invalidate_();
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  // Hidden, it no longer counts as shown itself; its parent's picture
+  // changes either way.
+  if (parent_) {
+    parent_->Invalidate();
+  } else if (invalidate_) {
+    invalidate_();
+  }
 }
 
 ControlHost* Control::host() const {

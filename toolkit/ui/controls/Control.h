@@ -84,11 +84,7 @@ class Control {
 
   // An invisible control is neither drawn nor given space.
   bool visible() const { return visible_; }
-  void SetVisible(bool visible) {
-    if (visible_ == visible) return;
-    visible_ = visible;
-    Invalidate();
-  }
+  void SetVisible(bool visible);
   bool mouseEnabled() const { return mouseEnabled_; }
   CursorType cursor() const { return cursor_; }
   const std::string& tooltip() const { return tooltip_; }
