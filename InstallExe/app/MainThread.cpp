@@ -16,7 +16,7 @@ namespace {
 // How long the end of the process waits for statistics events still queued
 // (the quit's "iclose"): a server that does not answer must not keep a
 // process alive that the user has already closed.
-constexpr DWORD kFlowEventGraceMs = 1500;
+constexpr DWORD kFlowEventGraceMs = 1000;
 
 // The skin archive resource.
 constexpr UINT kSkinResourceId = 135;

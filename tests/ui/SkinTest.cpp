@@ -2,11 +2,14 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ui/render/GdiplusSession.h"
+#include "ui/render/ImageCache.h"
 #include "ui/skin/GlobalManager.h"
 #include "ui/skin/PngInfo.h"
 #include "ui/skin/SkinArchive.h"
@@ -137,6 +140,30 @@ TEST_F(SkinTest, EveryImageOfTheSkinAtItsPixelSize) {
     std::vector<uint8_t> bytes = ArchiveEntry(std::string("themes/default/") + c.entry);
     EXPECT_EQ(PngImageSize(bytes.data(), bytes.size()), c.size);
   }
+}
+
+TEST_F(SkinTest, OnePictureUnderSeveralNamesIsDecodedOnce) {
+  GdiplusSession gdiplus;
+  const int before = ImageCache::DecodeCount();
+  // bg2.png is bg.png under another name; bg4.png is another picture.
+  std::shared_ptr<SkinImage> first = ImageCache::Get("zelqa", "bg.png");
+  std::shared_ptr<SkinImage> same = ImageCache::Get("zelqa", "bg2.png");
+  std::shared_ptr<SkinImage> other = ImageCache::Get("zelqa", "bg4.png");
+  std::shared_ptr<SkinImage> viaParent = ImageCache::Get("zelqa", "../zelqa/bg.png");
+  ASSERT_TRUE(first && same && other);
+  EXPECT_EQ(first, same);
+  EXPECT_EQ(first, viaParent);
+  EXPECT_NE(first, other);
+  EXPECT_EQ(ImageCache::DecodeCount() - before, 2);
+  EXPECT_EQ(first->size(), (UiSize{600, 400}));
+  // Once every holder has let go, the picture is decoded again when asked.
+  first.reset();
+  same.reset();
+  viaParent.reset();
+  other.reset();
+  EXPECT_EQ(ImageCache::LiveCount(), 0);
+  EXPECT_TRUE(ImageCache::Get("zelqa", "bg2.png"));
+  EXPECT_EQ(ImageCache::DecodeCount() - before, 3);
 }
 
 TEST_F(SkinTest, PathsResolveInsideTheArchiveCaseSensitively) {

@@ -16,8 +16,22 @@ namespace {
 
 struct CacheState {
   std::map<std::string, std::weak_ptr<SkinImage>> images;
+  // Also by content: skins ship the same picture under several names (a
+  // background per page), which then costs one decode and one bitmap.
+  struct ByContent {
+    std::vector<uint8_t> bytes;
+    std::weak_ptr<SkinImage> image;
+  };
+  std::multimap<uint64_t, ByContent> byContent;
   int decodes = 0;
 };
+
+// FNV-1a: only picks the candidates, which are then compared in full.
+uint64_t ContentHash(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
 
 CacheState& State() {
   static CacheState state;
@@ -70,11 +84,25 @@ std::shared_ptr<SkinImage> ImageCache::Get(const std::string& skinFolder, const 
   }
   std::vector<uint8_t> bytes;
   if (!reader.ReadBinary(relative, &bytes) || bytes.empty()) return nullptr;
+  const uint64_t hash = ContentHash(bytes);
+  auto [first, last] = s.byContent.equal_range(hash);
+  for (auto same = first; same != last; ++same) {
+    if (same->second.bytes != bytes) continue;
+    if (std::shared_ptr<SkinImage> alive = same->second.image.lock()) {
+      s.images[key] = alive;
+      return alive;
+    }
+  }
   ++s.decodes;
   std::unique_ptr<Gdiplus::Bitmap> bitmap = Decode(bytes);
   if (!bitmap) return nullptr;
   auto image = std::make_shared<SkinImage>(std::move(bitmap));
   s.images[key] = image;
+  // Entries of images that are gone are dropped as new ones come.
+  for (auto entry = s.byContent.begin(); entry != s.byContent.end();) {
+    entry = entry->second.image.expired() ? s.byContent.erase(entry) : std::next(entry);
+  }
+  s.byContent.emplace(hash, CacheState::ByContent{std::move(bytes), image});
   return image;
 }
 
