@@ -1,7 +1,6 @@
 #include "app/MainThread.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cwchar>
 
@@ -43,13 +42,9 @@ void MainThread::Init() {
   nbase::TraceStartupStep("toolkit started");
   gdiplus_ = std::make_unique<ui::GdiplusSession>();
   nbase::TraceStartupStep("GDI+ started");
+  // The common controls (only the tooltip, shown on hover) load when the
+  // first tooltip shows.
   OpenInstallerWindow();
-  // The common controls (only the tooltip, shown on hover) load after the
-  // first frame: the loop runs this before any input reaches the window.
-  nbase::PostTask(nbase::kThreadUi, [] {
-    InitCommonControls();
-    nbase::TraceStartupStep("common controls started");
-  });
 }
 
 void MainThread::StartMiscThread() {

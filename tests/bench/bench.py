@@ -139,6 +139,33 @@ def peak_mb(pid):
     raise RunFailed("no VmHWM for process %d" % pid)
 
 
+def print_memory_map(pid, label, top=18):
+    """With LUMIVANE_BENCH_MEMORY_MAP=1: where the process's resident memory
+    lies, by mapping (anonymous memory, heap, each DLL and file), largest
+    first. For finding what a peak is made of; printed once per label."""
+    if os.environ.get("LUMIVANE_BENCH_MEMORY_MAP") != "1" or label in print_memory_map.done:
+        return
+    print_memory_map.done.add(label)
+    sizes = {}
+    name = None
+    try:
+        with open("/proc/%d/smaps" % pid) as f:
+            for line in f:
+                parts = line.split(None, 5)
+                if "-" in parts[0] and len(parts) >= 5 and ":" in parts[3]:
+                    name = parts[5].strip() if len(parts) > 5 else "[anonymous]"
+                elif parts[0] == "Rss:":
+                    sizes[name] = sizes.get(name, 0) + int(parts[1])
+    except OSError:
+        return
+    print("resident memory of the installer, %s: %.1f MB" % (label, sum(sizes.values()) / 1024))
+    for mapping, kb in sorted(sizes.items(), key=lambda item: -item[1])[:top]:
+        print("  %7.1f MB  %s" % (kb / 1024, mapping))
+
+
+print_memory_map.done = set()
+
+
 def kill(pids):
     for pid in pids:
         try:
@@ -377,6 +404,7 @@ def measure_startup(runs, results):
             pid, ms = open_installer()
             time.sleep(1)
             memory = peak_mb(pid)
+            print_memory_map(pid, "window open")
             end_installer(pid)
             if run >= 0:
                 results.add("start", ms)
@@ -415,6 +443,7 @@ def measure_install(runs, results, pkg):
             clicked = click_at(*lvui.INSTALL_PAGE0)
             succeeded = wait_outcome(INSTALL_TIMEOUT)["received"]
             memory = peak_mb(pid)
+            print_memory_map(pid, "at \"succeed\"")
             samples = ping.stop()
             ping = None
             installed = sum(file_count(os.path.join(USERS, u, "AppData", "Roaming", "Corvalen"))

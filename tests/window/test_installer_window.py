@@ -142,6 +142,18 @@ class InstallerWindowTest(unittest.TestCase):
         self.assertIsNotNone(lvui.wait_for_event("install", timeout=20))
         self.assertTrue(os.path.isdir(target), "not installed into the chosen folder")
 
+    def test_the_folder_line_shows_the_whole_path_on_hover(self):
+        # The line may cut a long path; its tooltip (the window's first)
+        # shows it whole.
+        lvui.click(*lvui.CUSTOM)
+        left, top, right, bottom = lvui.SAVEPATH
+        self.assertEqual(lvui.windows("tooltips_class32"), [])
+        lvui.move((left + right) // 2, (top + bottom) // 2)
+        shown = lvui.wait_windows("tooltips_class32", 1)
+        self.assertEqual(len(shown), 1, "no tooltip over the folder line")
+        lvui.move(300, 200)
+        self.assertEqual(lvui.wait_windows("tooltips_class32", 0), [])
+
     def test_close_asks_once_and_cancel_returns_to_the_same_page(self):
         lvui.click(*lvui.CUSTOM)
         page1 = lvui.content()

@@ -22,6 +22,14 @@ namespace {
 // message (a page switch) give one new picture.
 constexpr UINT kRepaintMessage = WM_APP + 0x51;
 constexpr UINT_PTR kFadeTimer = 1;
+// A tooltip shows once the pointer has rested this long. Timed here rather
+// than with TME_HOVER: most of a skinned window answers as its caption (it
+// drags the window), where no hover or leave messages come.
+constexpr UINT_PTR kHoverTimer = 2;
+constexpr UINT kHoverMs = 400;
+// While a tooltip shows: how often the pointer is checked for having left.
+constexpr UINT_PTR kTooltipTimer = 3;
+constexpr UINT kTooltipCheckMs = 100;
 constexpr UINT kFadeTickMs = 15;
 // How long the change between the normal and the hot look takes.
 constexpr DWORD kFadeMs = 250;
@@ -292,9 +300,15 @@ void Window::OnMouseUp(POINT pt) {
   pushed->FireClick();
 }
 
-void Window::ShowTooltip() {
-  if (!hot_ || hot_->tooltip().empty()) return;
+void Window::ShowTooltip(Control* c) {
+  // Any control may carry one (a label with a cut text), not only the
+  // clickable ones that turn hot.
+  if (!c || c->tooltip().empty()) return;
   if (!tooltip_) {
+    // The tooltip is the only common control the toolkit uses: the library
+    // (a megabyte of memory) loads when the first one is needed.
+    static const bool commonControls = (InitCommonControls(), true);
+    (void)commonControls;
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                                0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!tooltip_) return;
@@ -305,7 +319,7 @@ void Window::ShowTooltip() {
     ti.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   }
-  std::wstring text = Utf8ToUtf16(hot_->tooltip());
+  std::wstring text = Utf8ToUtf16(c->tooltip());
   TTTOOLINFOW ti{};
   ti.cbSize = sizeof(ti);
   ti.hwnd = hwnd_;
@@ -316,6 +330,20 @@ void Window::ShowTooltip() {
   SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(pt.x, pt.y + 20));
   SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
   tooltipShown_ = true;
+  tooltipOwner_ = c;
+  SetTimer(hwnd_, kTooltipTimer, kTooltipCheckMs, nullptr);
+}
+
+Control* Window::ControlUnderPointer() const {
+  POINT pt;
+  if (!GetCursorPos(&pt) || WindowFromPoint(pt) != hwnd_ || !ScreenToClient(hwnd_, &pt)) return nullptr;
+  return FindControlAt(pt);
+}
+
+void Window::OnPointerMoved() {
+  if (tooltipShown_ && ControlUnderPointer() != tooltipOwner_) HideTooltip();
+  // Each move starts the rest over.
+  if (!tooltipShown_) SetTimer(hwnd_, kHoverTimer, kHoverMs, nullptr);
 }
 
 void Window::HideTooltip() {
@@ -325,6 +353,8 @@ void Window::HideTooltip() {
   ti.hwnd = hwnd_;
   SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
   tooltipShown_ = false;
+  tooltipOwner_ = nullptr;
+  KillTimer(hwnd_, kTooltipTimer);
 }
 
 bool Window::SetControlCursor() {
@@ -469,11 +499,14 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
       break;
     case WM_SETCURSOR:
+      // Sent for every move over the window, also where it answers as its
+      // caption (a label there may have a tooltip).
+      if (reinterpret_cast<HWND>(wParam) == hwnd_) OnPointerMoved();
       if (LOWORD(lParam) == HTCLIENT && SetControlCursor()) return TRUE;
       break;
     case WM_MOUSEMOVE: {
       if (!trackingMouse_) {
-        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE | TME_HOVER, hwnd_, HOVER_DEFAULT};
+        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
         trackingMouse_ = TrackMouseEvent(&tme) != FALSE;
       }
       Control* c = FindControlAt(ClientPoint(lParam));
@@ -481,10 +514,6 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (pushed_) pushed_->SetState(hot_ == pushed_ ? ControlState::kPushed : ControlState::kNormal);
       return 0;
     }
-    case WM_MOUSEHOVER:
-      ShowTooltip();
-      trackingMouse_ = false;
-      return 0;
     case WM_MOUSELEAVE:
       trackingMouse_ = false;
       SetHot(nullptr);
@@ -513,6 +542,17 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kFadeTimer) {
         OnFadeTimer();
+        return 0;
+      }
+      if (wParam == kHoverTimer) {
+        KillTimer(hwnd_, kHoverTimer);
+        if (Control* under = ControlUnderPointer()) ShowTooltip(under);
+        return 0;
+      }
+      if (wParam == kTooltipTimer) {
+        // Gone from its control, or from the window (no message says so
+        // where the window answers as its caption).
+        if (ControlUnderPointer() != tooltipOwner_) HideTooltip();
         return 0;
       }
       break;

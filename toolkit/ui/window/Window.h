@@ -119,7 +119,13 @@ class Window : public virtual nbase::SupportWeakCallback, public ControlHost {
   void OnFadeTimer();
   void OnMouseDown(POINT pt);
   void OnMouseUp(POINT pt);
-  void ShowTooltip();
+  // Shows `c`'s tooltip, if it has one, below the pointer.
+  void ShowTooltip(Control* c);
+  // The pointer moved over the window: hides a tooltip of a control it left
+  // and starts timing the rest for the next one.
+  void OnPointerMoved();
+  // The control under the pointer when the pointer is over this window.
+  Control* ControlUnderPointer() const;
   void HideTooltip();
   bool SetControlCursor();
   // The focused text box when it is shown, else null.
@@ -142,6 +148,8 @@ class Window : public virtual nbase::SupportWeakCallback, public ControlHost {
   Control* pushed_ = nullptr;
   bool trackingMouse_ = false;
   HWND tooltip_ = nullptr;
+  // The control whose tooltip shows; compared, never used.
+  const Control* tooltipOwner_ = nullptr;
   bool tooltipShown_ = false;
 
   Control* focus_ = nullptr;
