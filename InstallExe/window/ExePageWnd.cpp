@@ -199,11 +199,14 @@ void ExePageWnd::StartInstallation() {
   // The install buttons are on pages that the progress page replaces, so
   // only a second click racing the first could get here twice.
   if (session_) return;
-  // Queued, not awaited: the page changes at once even when the statistics
-  // server does not answer, and the job's events queue up behind this one.
-  PostFlowEvent(*flowEvents_, context_, "install", "inst");
   SHCreateDirectory(nullptr, context_.installDir.c_str());
   ShowPage(kPageProgress);
+  // The progress page shows before the statistics request and the job
+  // start: both begin with TLS work that would compete with this picture.
+  Paint();
+  // Queued, not awaited: the page never waits for the statistics server,
+  // and the job's events queue up behind this one.
+  PostFlowEvent(*flowEvents_, context_, "install", "inst");
   session_ = std::make_shared<InstallSession>(context_, this, GetWeakFlag(), flowEvents_);
   nbase::PostTask(nbase::kThreadGlobalMisc, [session = session_] { session->RunInstallJob(); });
 }
