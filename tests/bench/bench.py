@@ -685,10 +685,15 @@ def main():
             entries = len(z.infolist())
         print("package: %.1f MB, %d entries (Info-ZIP zip)" % (os.path.getsize(pkg) / 1e6, entries), flush=True)
         lvui.serve_package(pkg)
-        for name, measure in (("start-up and memory", lambda: measure_startup(runs, results)),
-                              ("whole installations", lambda: measure_install(runs, results, pkg)),
-                              ("silent statistics: page and download", lambda: measure_silent_statistics(runs, results)),
-                              ("silent statistics: quit", lambda: measure_quit(runs, results))):
+        # LUMIVANE_BENCH_PHASES (e.g. "startup,quit") runs only those phases.
+        wanted = set(filter(None, os.environ.get("LUMIVANE_BENCH_PHASES", "").split(",")))
+        for key, name, measure in (
+                ("startup", "start-up and memory", lambda: measure_startup(runs, results)),
+                ("install", "whole installations", lambda: measure_install(runs, results, pkg)),
+                ("silent", "silent statistics: page and download", lambda: measure_silent_statistics(runs, results)),
+                ("quit", "silent statistics: quit", lambda: measure_quit(runs, results))):
+            if wanted and key not in wanted:
+                continue
             phase = time.monotonic()
             measure()
             print("%s: %.0f s" % (name, time.monotonic() - phase), flush=True)

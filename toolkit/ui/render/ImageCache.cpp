@@ -4,10 +4,13 @@
 #include <gdiplus.h>
 #include <shlwapi.h>
 
+#include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "ui/skin/GlobalManager.h"
+#include "ui/skin/PngDecoder.h"
 #include "ui/skin/SkinPath.h"
 
 namespace ui {
@@ -42,7 +45,25 @@ struct StreamRelease {
   void operator()(IStream* s) const { s->Release(); }
 };
 
+// A premultiplied bitmap holding `png`'s pixels.
+std::unique_ptr<Gdiplus::Bitmap> ToBitmap(const DecodedPng& png) {
+  auto bitmap = std::make_unique<Gdiplus::Bitmap>(png.width, png.height, PixelFormat32bppPARGB);
+  if (bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  Gdiplus::Rect all(0, 0, png.width, png.height);
+  Gdiplus::BitmapData data{};
+  if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return nullptr;
+  for (int y = 0; y < png.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
+                png.pixels.data() + static_cast<size_t>(y) * png.width, static_cast<size_t>(png.width) * 4);
+  }
+  bitmap->UnlockBits(&data);
+  return bitmap;
+}
+
 std::unique_ptr<Gdiplus::Bitmap> Decode(const std::vector<uint8_t>& bytes) {
+  // The skin's own images are read here directly; the system's codecs only
+  // for what this does not read.
+  if (std::optional<DecodedPng> png = DecodePng(bytes.data(), bytes.size())) return ToBitmap(*png);
   std::unique_ptr<IStream, StreamRelease> stream(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
   if (!stream) return nullptr;
   std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream.get()));

@@ -78,6 +78,7 @@ bool WindowRenderer::Paint(DibSurface* surface) {
                          reinterpret_cast<BYTE*>(surface->bits()));
   Gdiplus::Graphics g(&target);
   target_ = surface;
+  nbase::TraceStartupStep("surface ready");
   painter_.Paint(g, *layout_->shadowBox());
   target_ = nullptr;
   g.Flush(Gdiplus::FlushIntentionSync);

@@ -99,6 +99,7 @@ HWND Window::Create(HWND parent, const wchar_t* title, DWORD style, DWORD exStyl
   layered_ = layered;
   if (layered) exStyle |= WS_EX_LAYERED;
   creating_ = true;
+  nbase::TraceStartupStep("creating window");
   HWND hwnd = CreateWindowExW(exStyle, GetWindowClassName().c_str(), title, style, rc.left, rc.top,
                               rc.right - rc.left, rc.bottom - rc.top, parent, nullptr, GetModuleHandleW(nullptr), this);
   creating_ = false;

@@ -16,6 +16,7 @@ LRESULT WindowImplBase::MessageHandler(UINT, WPARAM, LPARAM, bool& handled) {
 }
 
 bool WindowImplBase::OnCreateWindow() {
+  nbase::TraceStartupStep("window created");
   const std::string folder = Utf16ToUtf8(GetSkinFolder());
   LayoutLoadResult loaded = GlobalManager::LoadWindowLayout(folder, Utf16ToUtf8(GetSkinFile()));
   nbase::TraceStartupStep("layout loaded");
