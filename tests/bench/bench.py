@@ -166,6 +166,15 @@ def print_memory_map(pid, label, top=18):
 print_memory_map.done = set()
 
 
+def stop_quietly(ping):
+    """Ends a ping left running by a failed run; its figures are not wanted."""
+    if ping:
+        try:
+            ping.stop()
+        except RUN_FAILURES:
+            pass
+
+
 def kill(pids):
     for pid in pids:
         try:
@@ -474,11 +483,7 @@ def measure_install(runs, results, pkg):
         except RUN_FAILURES as e:
             results.failed("whole installation", run, e)
         finally:
-            if ping:
-                try:
-                    ping.stop()
-                except RUN_FAILURES:
-                    pass
+            stop_quietly(ping)
         try:
             kill_leftovers()
             clean_install()
@@ -535,11 +540,7 @@ def measure_silent_statistics(runs, results):
         except RUN_FAILURES as e:
             results.failed("page change and download start", run, e)
         finally:
-            if ping:
-                try:
-                    ping.stop()
-                except RUN_FAILURES:
-                    pass
+            stop_quietly(ping)
             lvui.set_flow_delay()
             kill_leftovers()
 
