@@ -419,6 +419,28 @@ class FullInstallTest(unittest.TestCase):
         self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY), "nothing may be registered")
         self.assertEqual(links(), [])
 
+    def test_a_statistics_server_that_never_answers_holds_up_nothing(self):
+        lvui.serve_package(PACKAGE)
+        lvui.set_download_options("trickle=512&interval=500")
+        # "install" arrives but is never answered; what follows it waits.
+        lvui.set_flow_delay("install", 900)
+        self.start_installer()
+        lvui.click(*lvui.INSTALL_PAGE0)
+        # The window answers at once: the progress page, then the prompt.
+        self.assertTrue(lvui.wait_page(2, timeout=10), "no progress page while the server is silent")
+        self.assertIsNotNone(lvui.wait_for_event("install", timeout=20))
+        lvui.key("alt+F4")
+        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
+        lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
+        confirmed = time.monotonic()
+        # The queued "iclose" gets a short while, not the server's 30 s;
+        # the request still running when the process ends does not crash it.
+        self.assertEqual(self.proc.wait(timeout=60), 0)
+        print("the process ended %.1f s after the quit was confirmed" % (time.monotonic() - confirmed))
+        self.assertLess(time.monotonic() - confirmed, 15)
+        self.assertEqual(lvui.nodes(), ["inst", "install"])
+        self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY), "nothing may be registered")
+
 
 if __name__ == "__main__":
     unittest.main()
