@@ -114,6 +114,18 @@ class FullInstallTest(unittest.TestCase):
         lvui.origin()
         self.assertIsNotNone(lvui.wait_for_event("inst", timeout=20))
 
+    def quit_and_wait(self):
+        """Asks to close (Alt+F4), confirms in the prompt and waits for the
+        process, which must end with code 0; returns the seconds it took."""
+        lvui.key("alt+F4")
+        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
+        lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
+        confirmed = time.monotonic()
+        self.assertEqual(self.proc.wait(timeout=60), 0)
+        took = time.monotonic() - confirmed
+        print("the process ended %.1f s after the quit was confirmed" % took)
+        return took
+
     def test_whole_installation(self):
         lvui.serve_package(PACKAGE)
         shared = os.path.join(USERS, "Public", "Desktop", "常用软件")
@@ -408,13 +420,7 @@ class FullInstallTest(unittest.TestCase):
         lvui.click(*lvui.INSTALL_PAGE0)
         self.assertIsNotNone(lvui.wait_for_event("install", timeout=20))
         time.sleep(2)
-        lvui.key("alt+F4")
-        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
-        lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
-        confirmed = time.monotonic()
-        self.assertEqual(self.proc.wait(timeout=60), 0)
-        print("the process ended %.1f s after the quit was confirmed" % (time.monotonic() - confirmed))
-        self.assertLess(time.monotonic() - confirmed, 20)
+        self.assertLess(self.quit_and_wait(), 20)
         self.assertEqual(lvui.nodes(), ["inst", "install", "iclose"])
         self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY), "nothing may be registered")
         self.assertEqual(links(), [])
@@ -429,15 +435,9 @@ class FullInstallTest(unittest.TestCase):
         # The window answers at once: the progress page, then the prompt.
         self.assertTrue(lvui.wait_page(2, timeout=10), "no progress page while the server is silent")
         self.assertIsNotNone(lvui.wait_for_event("install", timeout=20))
-        lvui.key("alt+F4")
-        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
-        lvui.click(*lvui.PROMPT_OK, class_name=lvui.PROMPT_CLASS)
-        confirmed = time.monotonic()
         # The queued "iclose" gets a short while, not the server's 30 s;
         # the request still running when the process ends does not crash it.
-        self.assertEqual(self.proc.wait(timeout=60), 0)
-        print("the process ended %.1f s after the quit was confirmed" % (time.monotonic() - confirmed))
-        self.assertLess(time.monotonic() - confirmed, 15)
+        self.assertLess(self.quit_and_wait(), 15)
         self.assertEqual(lvui.nodes(), ["inst", "install"])
         self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY), "nothing may be registered")
 
