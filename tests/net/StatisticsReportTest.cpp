@@ -178,8 +178,9 @@ TEST(FlowEventQueueTest, PostingNeverWaitsAndTheServerSeesThePostingOrder) {
     numbers.push_back(queue.Post(event));
   }
   EXPECT_LT(GetTickCount() - started, 1000u) << "posting waited for the server";
-  // The first request hangs: nothing behind it has left, and a bounded
-  // wait gives up.
+  // The first request hangs: nothing behind it leaves, and a bounded wait
+  // gives up.
+  for (int i = 0; i < 1000 && server.Arrived().empty(); ++i) Sleep(10);
   EXPECT_FALSE(queue.WaitUntilSent(200));
   EXPECT_EQ(server.Arrived(), (std::vector<std::string>{"install@100"}));
   // Stamped when sent, not when posted.

@@ -146,8 +146,9 @@ class InstallerWindowTest(unittest.TestCase):
         # The line may cut a long path; its tooltip (the window's first)
         # shows it whole.
         lvui.click(*lvui.CUSTOM)
+        lvui.move(300, 200)
+        self.assertEqual(lvui.wait_windows("tooltips_class32", 0), [])
         left, top, right, bottom = lvui.SAVEPATH
-        self.assertEqual(lvui.windows("tooltips_class32"), [])
         lvui.move((left + right) // 2, (top + bottom) // 2)
         shown = lvui.wait_windows("tooltips_class32", 1)
         self.assertEqual(len(shown), 1, "no tooltip over the folder line")
