@@ -6,26 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "base/ScopedHandle.h"
 #include "install/EntryName.h"
-
-namespace {
-
-// Owns a FindFirstFileW search handle.
-class ScopedFind {
- public:
-  explicit ScopedFind(HANDLE find) : find_(find) {}
-  ScopedFind(const ScopedFind&) = delete;
-  ScopedFind& operator=(const ScopedFind&) = delete;
-  ~ScopedFind() {
-    if (valid()) FindClose(find_);
-  }
-  bool valid() const { return find_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE find_;
-};
-
-}  // namespace
 
 bool IsFolder(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(StripTrailingSeparators(path).c_str());
@@ -38,7 +20,7 @@ int64_t QueryFileSize(const std::wstring& path) {
   // some other file.
   if (path.empty() || EndsWithSeparator(path) || path.find_first_of(L"*?") != std::wstring::npos) return -1;
   WIN32_FIND_DATAW found;
-  ScopedFind find(FindFirstFileW(path.c_str(), &found));
+  nbase::ScopedFindHandle find(FindFirstFileW(path.c_str(), &found));
   if (!find.valid()) return -1;
   return static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
 }

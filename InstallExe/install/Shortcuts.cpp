@@ -4,7 +4,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include "install/ScopedComPtr.h"
+#include "base/ScopedComPtr.h"
 #include "system/ScopedComInit.h"
 #include "system/ShellFolders.h"
 
@@ -23,12 +23,12 @@ bool CreateShellLink(const std::wstring& target, const std::wstring& linkPath) {
   // The install thread may run other COM work between links; each link
   // brings its own initialisation so it never depends on that state.
   ScopedComInit com(ScopedComInit::Ole::kWith);
-  ScopedComPtr<IShellLinkW> link;
+  nbase::ScopedComPtr<IShellLinkW> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Receive())))
     return false;
   if (FAILED(link->SetPath(target.c_str())) || FAILED(link->SetWorkingDirectory(WorkingFolderOf(target).c_str())))
     return false;
-  ScopedComPtr<IPersistFile> file;
+  nbase::ScopedComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.Receive()))) return false;
   return SUCCEEDED(file->Save(linkPath.c_str(), TRUE));
 }

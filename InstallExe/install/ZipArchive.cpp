@@ -14,25 +14,14 @@ namespace {
 constexpr unsigned kChunkSize = 16384;
 constexpr uLong kMaxNameBytes = 0xFFFF;  // the name length field is 16 bits
 
-// Owns the "current file" minizip opens inside the archive.
-class ScopedCurrentFile {
- public:
-  explicit ScopedCurrentFile(unzFile file) : file_(file) {}
-  ScopedCurrentFile(const ScopedCurrentFile&) = delete;
-  ScopedCurrentFile& operator=(const ScopedCurrentFile&) = delete;
-  ~ScopedCurrentFile() {
-    if (file_) unzCloseCurrentFile(file_);
-  }
-  // Closes now; the result tells whether the data matched its CRC.
-  int Close() {
-    int result = unzCloseCurrentFile(file_);
-    file_ = nullptr;
-    return result;
-  }
-
- private:
-  unzFile file_;
+// The "current file" minizip opens inside the archive; closing it checks
+// the data against its CRC.
+struct CurrentFileTraits {
+  static unzFile InvalidValue() { return nullptr; }
+  static bool IsValid(unzFile file) { return file != nullptr; }
+  static void Free(unzFile file) { unzCloseCurrentFile(file); }
 };
+using ScopedCurrentFile = nbase::ScopedGeneric<unzFile, CurrentFileTraits>;
 
 // The extended timestamp of the current entry's local header, which minizip
 // reads only once the entry has been opened.
@@ -164,7 +153,7 @@ int ZipArchive::WriteCurrentEntry(const ZipEntry& entry, const std::wstring& pat
   // minizip checks the CRC only once all declared data has come out, and
   // reports data that ends early as a normal end.
   if (written != entry.uncompressedSize) return kTruncated;
-  result = current.Close();
+  result = unzCloseCurrentFile(current.release());
   if (result != UNZ_OK) return result;
 
   SetFileTime(out.get(), times.hasCreation ? &times.creation : nullptr, times.hasAccess ? &times.access : nullptr,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/ScopedGeneric.h"
 #include "net/CurlGlobalInit.h"
 #include "net/CurlTrace.h"
 #include "net/HttpRequestText.h"
@@ -17,10 +18,13 @@ constexpr long kTextRequestSeconds = 30;
 // keep a download, which has no overall time limit, busy for ever.
 constexpr long kMaxRedirects = 30;
 
-struct FileCloser {
-  void operator()(FILE* file) const { fclose(file); }
+// A C stream; closing it flushes what is buffered.
+struct FileTraits {
+  static FILE* InvalidValue() { return nullptr; }
+  static bool IsValid(FILE* file) { return file != nullptr; }
+  static void Free(FILE* file) { fclose(file); }
 };
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
+using FileHandle = nbase::ScopedGeneric<FILE*, FileTraits>;
 
 // What the progress relay needs; lives on DownloadFile's stack for the
 // transfer.

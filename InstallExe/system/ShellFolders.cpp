@@ -2,10 +2,10 @@
 
 #include <objbase.h>
 
-#include <memory>
 
+#include "base/ScopedComPtr.h"
+#include "base/ScopedHandle.h"
 #include "system/RegistryKey.h"
-#include "system/ScopedLibrary.h"
 #include "system/SystemInfo.h"
 #include "system/SystemLibrary.h"
 #include "system/TextConvert.h"
@@ -14,20 +14,16 @@ namespace {
 
 using SHGetKnownFolderPathFn = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
 
-struct CoTaskMemDeleter {
-  void operator()(wchar_t* p) const { CoTaskMemFree(p); }
-};
-
 }  // namespace
 
 std::wstring QueryKnownFolder(const KNOWNFOLDERID& id, DWORD flags) {
-  ScopedLibrary shell32(LoadSystemLibrary(L"shell32.dll"));
-  auto getKnownFolderPath = shell32.Proc<SHGetKnownFolderPathFn>("SHGetKnownFolderPath");
+  nbase::ScopedLibrary shell32(LoadSystemLibrary(L"shell32.dll"));
+  auto getKnownFolderPath = nbase::GetProc<SHGetKnownFolderPathFn>(shell32.get(), "SHGetKnownFolderPath");
   if (!getKnownFolderPath) return std::wstring();
   PWSTR raw = nullptr;
   HRESULT result = getKnownFolderPath(id, flags, nullptr, &raw);
   // The buffer is the caller's to free even when the call fails.
-  std::unique_ptr<wchar_t, CoTaskMemDeleter> path(raw);
+  nbase::ScopedCoTaskMem<wchar_t> path(raw);
   if (FAILED(result) || !path) return std::wstring();
   return path.get();
 }

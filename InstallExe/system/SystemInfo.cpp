@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "system/ScopedLibrary.h"
+#include "base/ScopedHandle.h"
 #include "system/SystemLibrary.h"
 
 namespace {
@@ -17,8 +17,8 @@ using RtlGetNtVersionNumbersFn = void(WINAPI*)(DWORD*, DWORD*, DWORD*);
 // Build number of the running system (low 16 bits; the high bits carry
 // flags), or 0 when ntdll does not have the function.
 DWORD NtBuildNumber() {
-  ScopedLibrary ntdll(LoadSystemLibrary(L"ntdll.dll"));
-  auto getVersion = ntdll.Proc<RtlGetNtVersionNumbersFn>("RtlGetNtVersionNumbers");
+  nbase::ScopedLibrary ntdll(LoadSystemLibrary(L"ntdll.dll"));
+  auto getVersion = nbase::GetProc<RtlGetNtVersionNumbersFn>(ntdll.get(), "RtlGetNtVersionNumbers");
   if (!getVersion) return 0;
   DWORD major = 0, minor = 0, build = 0;
   getVersion(&major, &minor, &build);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/ProductConstants.h"
+#include "base/ScopedComPtr.h"
 #include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
 #include "install/InstallFiles.h"
@@ -37,10 +38,6 @@ constexpr UINT kBrowseFlags = 0x50;         // BIF_NEWDIALOGSTYLE | BIF_EDITBOX
 constexpr int kCloseDelayMs = 300;
 
 enum Page { kPageOneClick = 0, kPageCustom = 1, kPageProgress = 2, kPageFinished = 3, kPageLicence = 4 };
-
-struct CoTaskMemDeleter {
-  void operator()(void* p) const { CoTaskMemFree(p); }
-};
 
 // The folder the installer's executable lies in, with its separator.
 std::wstring ModuleFolder() {
@@ -173,7 +170,7 @@ void ExePageWnd::ChooseFolder() {
   info.pszDisplayName = buffer;
   info.lpszTitle = L"选择要安装的文件夹";
   info.ulFlags = kBrowseFlags;
-  std::unique_ptr<ITEMIDLIST, CoTaskMemDeleter> item(SHBrowseForFolderW(&info));
+  nbase::ScopedCoTaskMem<ITEMIDLIST> item(SHBrowseForFolderW(&info));
   if (!item || !SHGetPathFromIDListW(item.get(), buffer)) return;
   context_.installDir = std::wstring(buffer) + L"\\";
   UpdateLocationPage();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ScopedComPtr.h"
 #include "ui/render/GdiplusSession.h"
 #include "ui/skin/PngDecoder.h"
 #include "ui/skin/SkinArchive.h"
@@ -73,13 +74,9 @@ std::string Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-struct StreamRelease {
-  void operator()(IStream* s) const { s->Release(); }
-};
-
 // The same bytes as GDI+ reads them, premultiplied by GDI+.
 std::vector<uint32_t> SystemPixels(const std::vector<uint8_t>& bytes, int* width, int* height) {
-  std::unique_ptr<IStream, StreamRelease> stream(SHCreateMemStream(bytes.data(), UINT(bytes.size())));
+  nbase::ScopedComPtr<IStream> stream(SHCreateMemStream(bytes.data(), UINT(bytes.size())));
   std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream.get()));
   if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return {};
   *width = int(bitmap->GetWidth());

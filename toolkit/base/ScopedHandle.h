@@ -1,40 +1,43 @@
-// Owns a kernel HANDLE and closes it once. Null and INVALID_HANDLE_VALUE both
-// mean "no handle", since Win32 functions return either on failure.
+// The Win32 handles the program owns, each a ScopedGeneric with the rules of
+// its kind.
 #pragma once
 
 #include <windows.h>
 
+#include "base/ScopedGeneric.h"
+
 namespace nbase {
 
-class ScopedHandle {
- public:
-  ScopedHandle() = default;
-  explicit ScopedHandle(HANDLE h) : handle_(h) {}
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  ScopedHandle(ScopedHandle&& other) noexcept : handle_(other.release()) {}
-  ScopedHandle& operator=(ScopedHandle&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  ~ScopedHandle() { reset(); }
-
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-  explicit operator bool() const { return valid(); }
-
-  HANDLE release() {
-    HANDLE h = handle_;
-    handle_ = nullptr;
-    return h;
-  }
-  void reset(HANDLE h = nullptr) {
-    if (valid()) ::CloseHandle(handle_);
-    handle_ = h;
-  }
-
- private:
-  HANDLE handle_ = nullptr;
+// A kernel object. Null and INVALID_HANDLE_VALUE both mean "no handle",
+// since Win32 functions return either on failure.
+struct HandleTraits {
+  static HANDLE InvalidValue() { return nullptr; }
+  static bool IsValid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Free(HANDLE h) { CloseHandle(h); }
 };
+using ScopedHandle = ScopedGeneric<HANDLE, HandleTraits>;
+
+// A FindFirstFileW search.
+struct FindHandleTraits {
+  static HANDLE InvalidValue() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+  static void Free(HANDLE h) { FindClose(h); }
+};
+using ScopedFindHandle = ScopedGeneric<HANDLE, FindHandleTraits>;
+
+// A module from LoadLibrary.
+struct LibraryTraits {
+  static HMODULE InvalidValue() { return nullptr; }
+  static bool IsValid(HMODULE m) { return m != nullptr; }
+  static void Free(HMODULE m) { FreeLibrary(m); }
+};
+using ScopedLibrary = ScopedGeneric<HMODULE, LibraryTraits>;
+
+// The named export of `module` cast to the function pointer type F (declare
+// F with WINAPI), or null when the module or the export is missing.
+template <typename F>
+F GetProc(HMODULE module, const char* name) {
+  return module ? reinterpret_cast<F>(GetProcAddress(module, name)) : nullptr;
+}
 
 }  // namespace nbase

@@ -110,7 +110,7 @@ bool RichEditHost::Create() {
     library_.reset();
     return false;
   }
-  std::unique_ptr<IUnknown, ComRelease> owner(unknown);
+  nbase::ScopedComPtr<IUnknown> owner(unknown);
   const IID iid = ExportedIid(library_.get(), "IID_ITextServices", kIidTextServices);
   void* services = nullptr;
   if (FAILED(unknown->QueryInterface(iid, &services)) || !services) {

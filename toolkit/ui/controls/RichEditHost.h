@@ -22,6 +22,8 @@
 #include <string>
 #include <type_traits>
 
+#include "base/ScopedComPtr.h"
+#include "base/ScopedHandle.h"
 #include "ui/controls/ScrollBar.h"
 
 namespace ui {
@@ -104,13 +106,6 @@ class RichEditHost final : private ITextHost {
   void TxImmReleaseContext(HIMC context) override;
   HRESULT TxGetSelectionBarWidth(LONG* width) override;
 
-  struct LibraryDeleter {
-    void operator()(HMODULE module) const { FreeLibrary(module); }
-  };
-  struct ComRelease {
-    void operator()(IUnknown* object) const { object->Release(); }
-  };
-
   HWND Window() const;
   void LoadFormats();
 
@@ -120,8 +115,8 @@ class RichEditHost final : private ITextHost {
   ULONG refs_ = 1;
   // Declared before the services so that it is freed after them: their
   // code lives in it.
-  std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryDeleter> library_;
-  std::unique_ptr<ITextServices, ComRelease> services_;
+  nbase::ScopedLibrary library_;
+  nbase::ScopedComPtr<ITextServices> services_;
 };
 
 }  // namespace ui

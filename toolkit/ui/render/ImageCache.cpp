@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/ScopedComPtr.h"
 #include "ui/skin/GlobalManager.h"
 #include "ui/skin/PngDecoder.h"
 #include "ui/skin/SkinPath.h"
@@ -41,10 +42,6 @@ CacheState& State() {
   return state;
 }
 
-struct StreamRelease {
-  void operator()(IStream* s) const { s->Release(); }
-};
-
 // A premultiplied bitmap holding `png`'s pixels.
 std::unique_ptr<Gdiplus::Bitmap> ToBitmap(const DecodedPng& png) {
   auto bitmap = std::make_unique<Gdiplus::Bitmap>(png.width, png.height, PixelFormat32bppPARGB);
@@ -64,7 +61,7 @@ std::unique_ptr<Gdiplus::Bitmap> Decode(const std::vector<uint8_t>& bytes) {
   // The skin's own images are read here directly; the system's codecs only
   // for what this does not read.
   if (std::optional<DecodedPng> png = DecodePng(bytes.data(), bytes.size())) return ToBitmap(*png);
-  std::unique_ptr<IStream, StreamRelease> stream(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
+  nbase::ScopedComPtr<IStream> stream(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
   if (!stream) return nullptr;
   std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream.get()));
   if (!decoded || decoded->GetLastStatus() != Gdiplus::Ok) return nullptr;
