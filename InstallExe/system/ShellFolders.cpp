@@ -2,7 +2,6 @@
 
 #include <objbase.h>
 
-
 #include "base/ScopedComPtr.h"
 #include "base/ScopedHandle.h"
 #include "system/RegistryKey.h"

@@ -600,6 +600,11 @@ def print_table(results, runs, exe_size, started):
     def ratio_of(a, b):
         return med(a) / med(b) if med(a) is not None and med(b) else None
 
+    def goal_row(label, key, fmt, limit, unit):
+        """A measure without a floor whose median must stay within `limit`."""
+        m = med(key)
+        row(label, spread(r(key), fmt), "-", None, "<= %g %s" % (limit, unit), None if m is None else m <= limit)
+
     q = ratio_of("start", "probe start")
     row("a start -> window visible (ms)", spread(r("start"), "%.0f"), "probe " + spread(r("probe start"), "%.0f"),
         q, "<= 1.3x probe", None if q is None else q <= 1.3)
@@ -619,25 +624,16 @@ def print_table(results, runs, exe_size, started):
     row("  file sent -> succeed (s)", spread(r("install after download"), "%.2f"),
         "miniunz " + spread(r("floor unzip"), "%.2f"), ratio_of("install after download", "floor unzip"))
     row("  floor: whole download process (s)", "", spread(r("floor download"), "%.2f"))
-    m = med("page")
-    row("d click -> progress page (ms)", spread(r("page"), "%.0f"), "-", None, "<= 100 ms",
-        None if m is None else m <= 100)
-    m = med("download start")
-    row("d click -> package request (s)", spread(r("download start"), "%.2f"), "-", None, "<= 3 s",
-        None if m is None else m <= 3)
+    goal_row("d click -> progress page (ms)", "page", "%.0f", 100, "ms")
+    goal_row("d click -> package request (s)", "download start", "%.2f", 3, "s")
     worst = max(r("page ping max")) if r("page ping max") else None
     row("d UI round trip max to the page (ms)", spread(r("page ping max"), "%.1f"), "-", None,
         "no frozen frame (<= %d ms)" % FROZEN_MS, None if worst is None else worst <= FROZEN_MS)
     row("d UI round trip max to the request (ms)", spread(r("download ping max"), "%.1f"), "-")
     row("e UI round trip p50 (ms)", spread(r("ping p50"), "%.2f"), "-")
-    m = med("ping p99")
-    row("e UI round trip p99 (ms)", spread(r("ping p99"), "%.1f"), "-", None, "<= 50 ms",
-        None if m is None else m <= 50)
-    m = med("ping max")
-    row("e UI round trip max (ms)", spread(r("ping max"), "%.1f"), "-", None, "<= 200 ms",
-        None if m is None else m <= 200)
-    m = med("quit")
-    row("f 确定 -> process gone (s)", spread(r("quit"), "%.2f"), "-", None, "<= 2 s", None if m is None else m <= 2)
+    goal_row("e UI round trip p99 (ms)", "ping p99", "%.1f", 50, "ms")
+    goal_row("e UI round trip max (ms)", "ping max", "%.1f", 200, "ms")
+    goal_row("f 确定 -> process gone (s)", "quit", "%.2f", 2, "s")
     if exe_size is None:
         row("g i686 InstallPage.exe (bytes)", "not built", "6 MiB %d" % I686_LIMIT)
     else:

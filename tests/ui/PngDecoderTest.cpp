@@ -13,7 +13,7 @@
 
 #include "base/ScopedComPtr.h"
 #include "ui/render/GdiplusSession.h"
-#include "ui/skin/PngDecoder.h"
+#include "ui/skin/Png.h"
 #include "ui/skin/SkinArchive.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "ui/render/GdiplusSession.h"
 #include "ui/render/ImageCache.h"
 #include "ui/skin/GlobalManager.h"
-#include "ui/skin/PngInfo.h"
+#include "ui/skin/Png.h"
 #include "ui/skin/SkinArchive.h"
 #include "ui/skin/SkinPath.h"
 

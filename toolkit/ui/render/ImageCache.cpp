@@ -11,7 +11,7 @@
 
 #include "base/ScopedComPtr.h"
 #include "ui/skin/GlobalManager.h"
-#include "ui/skin/PngDecoder.h"
+#include "ui/skin/Png.h"
 #include "ui/skin/SkinPath.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 
 #include "ui/markup/WindowBuilder.h"
 #include "ui/render/TextUtf16.h"
-#include "ui/skin/PngInfo.h"
+#include "ui/skin/Png.h"
 #include "ui/skin/SkinArchive.h"
 #include "ui/skin/SkinPath.h"
 

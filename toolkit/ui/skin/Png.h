@@ -1,4 +1,5 @@
-// Decoding the skin's PNG images with zlib, without the system's codecs.
+// Reading the skin's PNG images: the pixel size from the header alone, and
+// the pixels themselves, decoded with zlib rather than the system's codecs.
 //
 // The system's decoder (GDI+ over the Windows imaging component) costs a
 // library load and a COM set-up before the first picture, and a couple of
@@ -14,7 +15,13 @@
 #include <optional>
 #include <vector>
 
+#include "ui/core/Geometry.h"
+
 namespace ui {
+
+// Width and height from the IHDR chunk of PNG bytes; nullopt when the bytes
+// are not a PNG file.
+std::optional<UiSize> PngImageSize(const uint8_t* data, size_t size);
 
 struct DecodedPng {
   int width = 0;

@@ -1,4 +1,4 @@
-#include "ui/skin/PngDecoder.h"
+#include "ui/skin/Png.h"
 
 #include <zlib.h>
 
@@ -55,6 +55,17 @@ uint32_t Premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 }
 
 }  // namespace
+
+std::optional<UiSize> PngImageSize(const uint8_t* data, size_t size) {
+  // Signature, chunk length, "IHDR", width, height.
+  if (!data || size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+    return std::nullopt;
+  }
+  uint32_t w = ReadBig32(data + 16);
+  uint32_t h = ReadBig32(data + 20);
+  if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return std::nullopt;
+  return UiSize{static_cast<int>(w), static_cast<int>(h)};
+}
 
 std::optional<DecodedPng> DecodePng(const uint8_t* data, size_t size) {
   if (!data || size < sizeof(kSignature) || std::memcmp(data, kSignature, sizeof(kSignature)) != 0) return std::nullopt;
