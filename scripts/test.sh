@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds the dependencies and both
-# targets, sets up the Wine rig and runs every test with ctest.
+# The test command: installs what is missing, checks the include graph, runs
+# the platform-free unit tests natively under the sanitizers, builds the
+# dependencies and both targets, sets up the Wine rig and runs every test with
+# ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
+bash scripts/native-test.sh
+echo "native tests passed after $(( $(date +%s) - start )) s"
 bash scripts/build.sh
 echo "build ready after $(( $(date +%s) - start )) s"
 

@@ -23,7 +23,7 @@ int32_t ReadLe32(const unsigned char* p) {
 
 }  // namespace
 
-DWORD EntryAttributes(uint32_t versionMadeBy, uint32_t externalAttributes) {
+uint32_t EntryAttributes(uint32_t versionMadeBy, uint32_t externalAttributes) {
   bool readOnly = false, hidden = false, system = false, directory = false, archive = false;
   if (IsDosLikeHost((versionMadeBy >> 8) & 0xFF)) {
     readOnly = (externalAttributes & 0x01) != 0;
@@ -36,16 +36,16 @@ DWORD EntryAttributes(uint32_t versionMadeBy, uint32_t externalAttributes) {
     readOnly = (externalAttributes & (1u << 23)) == 0;
     archive = true;
   }
-  DWORD attributes = 0;
-  if (directory) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  if (archive) attributes |= FILE_ATTRIBUTE_ARCHIVE;
-  if (readOnly) attributes |= FILE_ATTRIBUTE_READONLY;
-  if (hidden) attributes |= FILE_ATTRIBUTE_HIDDEN;
-  if (system) attributes |= FILE_ATTRIBUTE_SYSTEM;
+  uint32_t attributes = 0;
+  if (directory) attributes |= kAttributeDirectory;
+  if (archive) attributes |= kAttributeArchive;
+  if (readOnly) attributes |= kAttributeReadOnly;
+  if (hidden) attributes |= kAttributeHidden;
+  if (system) attributes |= kAttributeSystem;
   return attributes;
 }
 
-bool DosDateTimeToSystemTime(uint32_t dosDateTime, SYSTEMTIME* local) {
+bool DosDateTimeToCalendarTime(uint32_t dosDateTime, CalendarTime* local) {
   uint32_t date = dosDateTime >> 16;
   uint32_t time = dosDateTime & 0xFFFF;
   int year = static_cast<int>(1980 + (date >> 9));
@@ -58,13 +58,7 @@ bool DosDateTimeToSystemTime(uint32_t dosDateTime, SYSTEMTIME* local) {
       second > 59) {
     return false;
   }
-  *local = SYSTEMTIME{};
-  local->wYear = static_cast<WORD>(year);
-  local->wMonth = static_cast<WORD>(month);
-  local->wDay = static_cast<WORD>(day);
-  local->wHour = static_cast<WORD>(hour);
-  local->wMinute = static_cast<WORD>(minute);
-  local->wSecond = static_cast<WORD>(second);
+  *local = CalendarTime{year, month, day, hour, minute, second};
   return true;
 }
 
@@ -101,35 +95,7 @@ ExtendedTimestamp ParseExtendedTimestamp(const unsigned char* extra, size_t size
   return stamp;
 }
 
-FILETIME UnixTimeToFileTime(int64_t seconds) {
+uint64_t UnixTimeToFileTimeTicks(int64_t seconds) {
   // 11644473600 s lie between 1601-01-01 and 1970-01-01.
-  uint64_t ticks = static_cast<uint64_t>(seconds + 11644473600LL) * 10000000ULL;
-  FILETIME time;
-  time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
-  time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-  return time;
-}
-
-EntryTimes ComputeEntryTimes(uint32_t dosDateTime, const ExtendedTimestamp& stamp) {
-  EntryTimes times;
-  SYSTEMTIME local, utc;
-  FILETIME dosTime;
-  if (DosDateTimeToSystemTime(dosDateTime, &local) && TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) &&
-      SystemTimeToFileTime(&utc, &dosTime)) {
-    times.hasCreation = times.hasAccess = times.hasWrite = true;
-    times.creation = times.access = times.write = dosTime;
-  }
-  if (stamp.hasWrite) {
-    times.hasWrite = true;
-    times.write = UnixTimeToFileTime(stamp.write);
-  }
-  if (stamp.hasAccess) {
-    times.hasAccess = true;
-    times.access = UnixTimeToFileTime(stamp.access);
-  }
-  if (stamp.hasCreation) {
-    times.hasCreation = true;
-    times.creation = UnixTimeToFileTime(stamp.creation);
-  }
-  return times;
+  return static_cast<uint64_t>(seconds + 11644473600LL) * 10000000ULL;
 }

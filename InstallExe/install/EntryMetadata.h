@@ -1,23 +1,40 @@
 // File attributes and times of an archive entry, derived from its ZIP
-// records. Pure functions over the record fields, apart from the one
-// local-to-UTC conversion, which needs the system's time-zone rules.
+// records: pure functions over the record fields. The conversion of a DOS
+// time from local time to UTC needs the system's time-zone rules and lives
+// with the file writing (EntryTimes.h).
 #pragma once
-
-#include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+
+// Windows file attribute bits, by their documented values, so that the rules
+// stay free of the platform headers.
+constexpr uint32_t kAttributeReadOnly = 0x01;
+constexpr uint32_t kAttributeHidden = 0x02;
+constexpr uint32_t kAttributeSystem = 0x04;
+constexpr uint32_t kAttributeDirectory = 0x10;
+constexpr uint32_t kAttributeArchive = 0x20;
 
 // Platform file attributes of an entry from the "version made by" field
 // (host system in the high byte) and the external attributes. DOS-like hosts
 // (0 FAT, 7, 11 NTFS, 14 VFAT) store DOS attribute bits directly; any other
 // host stores a Unix mode in the high half: directory from S_IFDIR (bit 30),
 // read-only when the owner may not write (bit 23 clear), archive always on.
-DWORD EntryAttributes(uint32_t versionMadeBy, uint32_t externalAttributes);
+uint32_t EntryAttributes(uint32_t versionMadeBy, uint32_t externalAttributes);
+
+// A date and time by its calendar fields (month and day from 1).
+struct CalendarTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
 
 // The calendar fields of an MS-DOS date and time (date in the high 16 bits).
 // False when they do not form a valid date and time (month 0, hour 25...).
-bool DosDateTimeToSystemTime(uint32_t dosDateTime, SYSTEMTIME* local);
+bool DosDateTimeToCalendarTime(uint32_t dosDateTime, CalendarTime* local);
 
 // The Unix times an extended-timestamp ("UT", tag 0x5455) extra field holds.
 struct ExtendedTimestamp {
@@ -35,22 +52,5 @@ struct ExtendedTimestamp {
 // short to hold is absent; a malformed extra field yields no times.
 ExtendedTimestamp ParseExtendedTimestamp(const unsigned char* extra, size_t size);
 
-// FILETIME (100 ns since 1601 UTC) of a Unix time.
-FILETIME UnixTimeToFileTime(int64_t seconds);
-
-// The three times an extracted file gets; a time that is absent (the entry
-// carried none usable) is left as the system set it when writing the file.
-struct EntryTimes {
-  bool hasCreation = false;
-  bool hasAccess = false;
-  bool hasWrite = false;
-  FILETIME creation = {};
-  FILETIME access = {};
-  FILETIME write = {};
-};
-
-// All three times from the DOS date and time, read as local time of that date
-// (with the daylight-saving rule in force then) and converted to UTC; then
-// each time present in `stamp` replaces its counterpart. An invalid DOS date
-// and time gives no times of its own.
-EntryTimes ComputeEntryTimes(uint32_t dosDateTime, const ExtendedTimestamp& stamp);
+// File-time ticks (100 ns since 1601-01-01 UTC) of a Unix time.
+uint64_t UnixTimeToFileTimeTicks(int64_t seconds);

@@ -4,7 +4,7 @@
 
 #include "base/ScopedHandle.h"
 #include "install/BufferedZipFile.h"
-#include "install/EntryMetadata.h"
+#include "install/EntryTimes.h"
 #include "install/EntryName.h"
 #include "install/InstallFiles.h"
 #include "system/TextConvert.h"

@@ -8,31 +8,10 @@
 #include <string>
 
 #include "app/ProductConstants.h"
-
-struct FlowEvent {
-  std::string appid;       // the product's application id
-  std::string node;        // event name: "inst", "install", "iclose", "error", "succeed"
-  std::string fathernode;  // event group, empty for "inst"
-  std::string pos;         // channel field of the installer's file name
-  std::string installId;   // per-user install identifier, 32 hex digits
-  std::string ver;         // the installer's own file version, may be empty
-  std::string bdvid;       // channel field of the installer's file name, may be empty
-  int64_t time = 0;        // seconds since 1970-01-01 00:00 UTC
-};
+#include "net/FlowEvent.h"
 
 // The current system time in seconds since 1970-01-01 00:00 UTC.
 int64_t SecondsSince1970();
-
-// The event's sign: lower-case hex MD5 of appid, installId, node, the time's
-// decimal digits and `salt`, concatenated without separators.
-std::string FlowEventSign(const FlowEvent& event, const std::string& salt = kStatisticsSalt);
-
-// The request URL: `urlTemplate` with its nine "%s" filled in order (appid,
-// installId, ver, fathernode, node, time, pos, sign, bdvid or "empty" when
-// bdvid is empty) and every space written as %20; nothing else is escaped.
-// Values of any length are kept whole.
-std::string FlowEventUrl(const FlowEvent& event, const std::string& urlTemplate = kStatisticsUrlTemplate,
-                         const std::string& salt = kStatisticsSalt);
 
 // Sends the event synchronously with a client of its own and returns when the
 // request has ended, whatever its outcome (at most about 30 seconds).

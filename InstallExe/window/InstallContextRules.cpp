@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/ProductConstants.h"
-#include "system/TextConvert.h"
 #include "system/TextUtil.h"
 
 std::wstring FileNameStem(const std::wstring& modulePath) {
@@ -13,15 +12,15 @@ std::wstring FileNameStem(const std::wstring& modulePath) {
   return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
-ChannelFields ChannelFieldsFromStem(const std::wstring& stem) {
-  ChannelFields fields;
-  fields.setup = WideToAnsi(stem);
+ChannelNames SplitChannelStem(const std::wstring& stem) {
+  ChannelNames names;
+  names.setup = stem;
   std::wstring lower = stem;
   AsciiLower(lower);
   std::vector<std::wstring> parts = SplitText(lower, L"_");
-  fields.pos = parts.size() >= 2 ? WideToAnsi(parts[1]) : "empty";
-  fields.bdvid = parts.size() >= 3 ? WideToAnsi(parts[2]) : "empty";
-  return fields;
+  names.pos = parts.size() >= 2 ? parts[1] : L"empty";
+  names.bdvid = parts.size() >= 3 ? parts[2] : L"empty";
+  return names;
 }
 
 std::wstring RoamingFromLocalAppData(const std::wstring& localAppData) {

@@ -7,11 +7,12 @@
 #include <string>
 
 // The channel fields carried by the installer's file name, e.g.
-// Setup_Web_Ch01.exe: setup "Setup_Web_Ch01", pos "web", bdvid "ch01".
-struct ChannelFields {
-  std::string setup;  // the stem, letter case unchanged (code page 936)
-  std::string pos;    // second "_" field of the lower-cased stem, or "empty"
-  std::string bdvid;  // third "_" field of the lower-cased stem, or "empty"
+// Setup_Web_Ch01.exe: setup "Setup_Web_Ch01", pos "web", bdvid "ch01"
+// (ChannelFields.h gives them in the code page the events carry).
+struct ChannelNames {
+  std::wstring setup;  // the stem, letter case unchanged
+  std::wstring pos;    // second "_" field of the lower-cased stem, or "empty"
+  std::wstring bdvid;  // third "_" field of the lower-cased stem, or "empty"
 };
 
 // The file name of `modulePath` without folder and without its last
@@ -21,7 +22,7 @@ std::wstring FileNameStem(const std::wstring& modulePath);
 
 // Splits the stem into the channel fields. A field that is present but empty
 // (two "_" in a row) is empty text; a missing one is "empty".
-ChannelFields ChannelFieldsFromStem(const std::wstring& stem);
+ChannelNames SplitChannelStem(const std::wstring& stem);
 
 // The roaming application-data folder derived from the local one: the last
 // "Local" (case-sensitive) replaced by "Roaming". A path without "Local" is

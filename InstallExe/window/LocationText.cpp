@@ -1,7 +1,5 @@
 #include "window/LocationText.h"
 
-#include <windows.h>
-
 #include <cwchar>
 
 std::wstring FormatByteSize(uint64_t bytes) {
@@ -27,13 +25,6 @@ std::wstring FormatByteSize(uint64_t bytes) {
   wchar_t text[64];
   swprintf(text, sizeof(text) / sizeof(text[0]), L"%.2f %ls", static_cast<double>(shown), unit);
   return text;
-}
-
-std::wstring FormatFreeSpace(const std::wstring& drive) {
-  ULARGE_INTEGER available = {};
-  if (drive.size() != 2 || drive[1] != L':' || !GetDiskFreeSpaceExW(drive.c_str(), &available, nullptr, nullptr))
-    return L"未知";
-  return FormatByteSize(available.QuadPart);
 }
 
 std::wstring SpaceLine(const std::wstring& required, const std::wstring& free) {

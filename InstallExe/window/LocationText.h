@@ -10,10 +10,5 @@
 // rounded to single precision (5000000000 -> "4.66 GB", 1024 -> "1024.00 B").
 std::wstring FormatByteSize(uint64_t bytes);
 
-// The bytes free for the calling user on `drive` ("C:"), formatted as above;
-// "未知" when the drive's free space cannot be read (no such drive, not
-// ready, or a network path whose first two characters are no drive).
-std::wstring FormatFreeSpace(const std::wstring& drive);
-
 // "所需空间：258MB 可用空间：4.66 GB".
 std::wstring SpaceLine(const std::wstring& required, const std::wstring& free);

@@ -6,8 +6,9 @@
 
 namespace {
 
-constexpr DWORD kRo = FILE_ATTRIBUTE_READONLY, kHid = FILE_ATTRIBUTE_HIDDEN, kSys = FILE_ATTRIBUTE_SYSTEM,
-                kDir = FILE_ATTRIBUTE_DIRECTORY, kArc = FILE_ATTRIBUTE_ARCHIVE;
+// Windows' attribute bits by value (EntryTimes.cpp checks them against the
+// platform's names).
+constexpr uint32_t kRo = 0x01, kHid = 0x02, kSys = 0x04, kDir = 0x10, kArc = 0x20;
 
 uint32_t MadeBy(uint32_t host) { return (host << 8) | 30; }
 uint32_t UnixMode(uint32_t mode) { return mode << 16; }
@@ -17,7 +18,7 @@ TEST(EntryMetadataTest, AttributesByHostSystem) {
     const char* what;
     uint32_t versionMadeBy;
     uint32_t external;
-    DWORD attributes;
+    uint32_t attributes;
   } kCases[] = {
       {"FAT: archive", MadeBy(0), 0x20, kArc},
       {"FAT: read-only, hidden, system, archive", MadeBy(0), 0x27, kRo | kHid | kSys | kArc},
@@ -52,7 +53,7 @@ TEST(EntryMetadataTest, DosDateAndTime) {
     const char* what;
     uint32_t dos;
     bool valid;
-    WORD year, month, day, hour, minute, second;
+    int year, month, day, hour, minute, second;
   } kCases[] = {
       {"ordinary", Dos(2021, 6, 15, 13, 45, 30), true, 2021, 6, 15, 13, 45, 30},
       {"earliest", Dos(1980, 1, 1, 0, 0, 0), true, 1980, 1, 1, 0, 0, 0},
@@ -69,15 +70,15 @@ TEST(EntryMetadataTest, DosDateAndTime) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    SYSTEMTIME t = {};
-    ASSERT_EQ(DosDateTimeToSystemTime(c.dos, &t), c.valid);
+    CalendarTime t;
+    ASSERT_EQ(DosDateTimeToCalendarTime(c.dos, &t), c.valid);
     if (!c.valid) continue;
-    EXPECT_EQ(t.wYear, c.year);
-    EXPECT_EQ(t.wMonth, c.month);
-    EXPECT_EQ(t.wDay, c.day);
-    EXPECT_EQ(t.wHour, c.hour);
-    EXPECT_EQ(t.wMinute, c.minute);
-    EXPECT_EQ(t.wSecond, c.second);
+    EXPECT_EQ(t.year, c.year);
+    EXPECT_EQ(t.month, c.month);
+    EXPECT_EQ(t.day, c.day);
+    EXPECT_EQ(t.hour, c.hour);
+    EXPECT_EQ(t.minute, c.minute);
+    EXPECT_EQ(t.second, c.second);
   }
 }
 
@@ -146,57 +147,10 @@ TEST(EntryMetadataTest, ExtendedTimestampField) {
   }
 }
 
-uint64_t Ticks(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
-
-TEST(EntryMetadataTest, UnixTimeToFileTime) {
-  EXPECT_EQ(Ticks(UnixTimeToFileTime(0)), 116444736000000000ULL);
-  EXPECT_EQ(Ticks(UnixTimeToFileTime(1600000000)), 116444736000000000ULL + 16000000000000000ULL);
-  EXPECT_EQ(Ticks(UnixTimeToFileTime(-86400)), 116444736000000000ULL - 864000000000ULL);
-  // The Win32 conversion agrees on a calendar date.
-  SYSTEMTIME st = {};
-  const FILETIME ft = UnixTimeToFileTime(1600000000);
-  ASSERT_TRUE(FileTimeToSystemTime(&ft, &st));
-  EXPECT_EQ(st.wYear, 2020);
-  EXPECT_EQ(st.wMonth, 9);
-  EXPECT_EQ(st.wDay, 13);
-  EXPECT_EQ(st.wHour, 12);
-  EXPECT_EQ(st.wMinute, 26);
-  EXPECT_EQ(st.wSecond, 40);
-}
-
-TEST(EntryMetadataTest, ExtendedTimesReplaceTheDosTime) {
-  const uint32_t dos = Dos(2021, 6, 15, 13, 45, 30);
-  ExtendedTimestamp none;
-  EntryTimes fromDos = ComputeEntryTimes(dos, none);
-  ASSERT_TRUE(fromDos.hasCreation && fromDos.hasAccess && fromDos.hasWrite);
-  EXPECT_EQ(Ticks(fromDos.creation), Ticks(fromDos.write));
-  EXPECT_EQ(Ticks(fromDos.access), Ticks(fromDos.write));
-  // The local time of that date, whatever the zone, converts back to itself.
-  SYSTEMTIME utc, local;
-  FileTimeToSystemTime(&fromDos.write, &utc);
-  SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
-  EXPECT_EQ(local.wYear, 2021);
-  EXPECT_EQ(local.wHour, 13);
-  EXPECT_EQ(local.wMinute, 45);
-  EXPECT_EQ(local.wSecond, 30);
-
-  ExtendedTimestamp access;
-  access.hasAccess = true;
-  access.access = 1600000000;
-  EntryTimes mixed = ComputeEntryTimes(dos, access);
-  EXPECT_EQ(Ticks(mixed.write), Ticks(fromDos.write));
-  EXPECT_EQ(Ticks(mixed.creation), Ticks(fromDos.write));
-  EXPECT_EQ(Ticks(mixed.access), Ticks(UnixTimeToFileTime(1600000000)));
-
-  // Without a valid DOS time only the extended times are there.
-  ExtendedTimestamp write;
-  write.hasWrite = true;
-  write.write = 1600000000;
-  EntryTimes onlyWrite = ComputeEntryTimes(0, write);
-  EXPECT_TRUE(onlyWrite.hasWrite);
-  EXPECT_FALSE(onlyWrite.hasAccess);
-  EXPECT_FALSE(onlyWrite.hasCreation);
-  EXPECT_FALSE(ComputeEntryTimes(0, none).hasWrite);
+TEST(EntryMetadataTest, UnixTimeToFileTimeTicks) {
+  EXPECT_EQ(UnixTimeToFileTimeTicks(0), 116444736000000000ULL);
+  EXPECT_EQ(UnixTimeToFileTimeTicks(1600000000), 116444736000000000ULL + 16000000000000000ULL);
+  EXPECT_EQ(UnixTimeToFileTimeTicks(-86400), 116444736000000000ULL - 864000000000ULL);
 }
 
 }  // namespace

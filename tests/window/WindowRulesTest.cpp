@@ -13,32 +13,26 @@ namespace {
 TEST(InstallContextRulesTest, ChannelFieldsFromTheFileName) {
   struct Case {
     const wchar_t* path;
-    const char* setup;
-    const char* pos;
-    const char* bdvid;
+    const wchar_t* setup;
+    const wchar_t* pos;
+    const wchar_t* bdvid;
   } cases[] = {
-      {L"C:\\Users\\ann\\Downloads\\Setup_Web_Ch01.exe", "Setup_Web_Ch01", "web", "ch01"},
-      {L"Setup.exe", "Setup", "empty", "empty"},
-      {L"A_B_C.exe", "A_B_C", "b", "c"},
-      {L"x.y_z.exe", "x.y_z", "z", "empty"},
-      {L"a__c.exe", "a__c", "", "c"},
-      {L"a_b_.exe", "a_b_", "b", "empty"},
-      {L"D:\\dl.d\\NoExtension_One", "NoExtension_One", "one", "empty"},
-      {L"Setup_Ren Wu_X.exe", "Setup_Ren Wu_X", "ren wu", "x"},
+      {L"C:\\Users\\ann\\Downloads\\Setup_Web_Ch01.exe", L"Setup_Web_Ch01", L"web", L"ch01"},
+      {L"Setup.exe", L"Setup", L"empty", L"empty"},
+      {L"A_B_C.exe", L"A_B_C", L"b", L"c"},
+      {L"x.y_z.exe", L"x.y_z", L"z", L"empty"},
+      {L"a__c.exe", L"a__c", L"", L"c"},
+      {L"a_b_.exe", L"a_b_", L"b", L"empty"},
+      {L"D:\\dl.d\\NoExtension_One", L"NoExtension_One", L"one", L"empty"},
+      {L"Setup_Ren Wu_X.exe", L"Setup_Ren Wu_X", L"ren wu", L"x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "path #" << (&c - cases));
-    ChannelFields f = ChannelFieldsFromStem(FileNameStem(c.path));
+    ChannelNames f = SplitChannelStem(FileNameStem(c.path));
     EXPECT_EQ(f.setup, c.setup);
     EXPECT_EQ(f.pos, c.pos);
     EXPECT_EQ(f.bdvid, c.bdvid);
   }
-}
-
-TEST(InstallContextRulesTest, ChineseStemIsConvertedToCodePage936) {
-  ChannelFields f = ChannelFieldsFromStem(L"安装_渠道");
-  EXPECT_EQ(f.setup, "\xB0\xB2\xD7\xB0_\xC7\xFE\xB5\xC0");
-  EXPECT_EQ(f.pos, "\xC7\xFE\xB5\xC0");
 }
 
 TEST(InstallContextRulesTest, FoldersAndBitness) {
@@ -83,12 +77,8 @@ TEST(LocationTextTest, FormatByteSize) {
   for (auto& c : cases) EXPECT_EQ(FormatByteSize(c.bytes), c.text) << c.bytes;
 }
 
-TEST(LocationTextTest, SpaceLineAndFreeSpaceOfADrive) {
+TEST(LocationTextTest, SpaceLine) {
   EXPECT_EQ(SpaceLine(L"258MB", L"4.66 GB"), L"所需空间：258MB 可用空间：4.66 GB");
-  std::wstring c = FormatFreeSpace(L"C:");
-  EXPECT_NE(c, L"未知");
-  EXPECT_NE(c.find(L' '), std::wstring::npos) << "a space before the unit";
-  for (const wchar_t* bad : {L"Q:", L"\\\\", L""}) EXPECT_EQ(FormatFreeSpace(bad), L"未知") << bad;
 }
 
 TEST(ProgressTextTest, DownloadValuesAndTexts) {
@@ -127,39 +117,6 @@ TEST(ProgressTextTest, JobPercentages) {
       {97, L"正在安装，请不要关闭：97%"}, {100, L"正在安装，请不要关闭："},    {120, L"正在安装，请不要关闭："},
   };
   for (auto& c : cases) EXPECT_EQ(InstallProgressText(c.percent), c.text) << c.percent;
-}
-
-}  // namespace
-
-#include <windows.h>
-
-#include "system/RegistryKey.h"
-#include "window/InstallIdentity.h"
-
-namespace {
-
-bool IsInstallId(const std::string& id) {
-  if (id.size() != 32) return false;
-  for (char ch : id)
-    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
-  return true;
-}
-
-TEST(InstallIdentityTest, GeneratedOnceThenReadBack) {
-  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TOVRIX");
-  std::string first = ReadOrCreateInstallId();
-  EXPECT_TRUE(IsInstallId(first)) << first;
-  EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, "Software\\TOVRIX", "mn"), first);
-  EXPECT_EQ(ReadOrCreateInstallId(), first) << "a second run reuses the stored identifier";
-
-  // An empty stored value counts as none.
-  RegistryKey(HKEY_CURRENT_USER).WriteText("Software\\TOVRIX", "mn", "");
-  std::string second = ReadOrCreateInstallId();
-  EXPECT_TRUE(IsInstallId(second));
-  EXPECT_NE(second, first);
-
-  EXPECT_NE(GenerateInstallId(), GenerateInstallId());
-  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TOVRIX");
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+# Host build of the platform-free code: the toolkit's core and the installer's
+# pure rules, with their unit tests, under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Nothing here may need a Windows header; the
+# Wine runs of the cross build cover everything that touches Win32.
+enable_testing()
+
+set(LUMIVANE_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_compile_options(${LUMIVANE_SANITIZE})
+add_link_options(${LUMIVANE_SANITIZE})
+
+add_library(lumivane_warnings INTERFACE)
+target_compile_options(lumivane_warnings INTERFACE
+  -Wall -Wextra -Werror -Wshadow
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>)
+
+# The same include roots as the cross build, so the same #include lines hold.
+configure_file(${CMAKE_SOURCE_DIR}/InstallExe/app/BuildSettings.h.in
+               ${CMAKE_BINARY_DIR}/generated/app/BuildSettings.h @ONLY)
+
+function(lumivane_native_library name)
+  cmake_parse_arguments(A "" "ROOT" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM A_SOURCES PREPEND ${A_ROOT}/)
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${A_ROOT})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE lumivane_warnings)
+endfunction()
+
+# The installer's pure rules: entry names and metadata, the package's central
+# directory check, shortcut planning, request text, statistics URL and sign,
+# text utilities, the window's context, location and progress texts.
+lumivane_native_library(lv_rules ROOT ${CMAKE_SOURCE_DIR}/InstallExe SOURCES
+  install/EntryName.cpp
+  install/EntryMetadata.cpp
+  install/ZipDirectoryCheck.cpp
+  install/InstallContext.cpp
+  install/ShortcutPlan.cpp
+  net/HttpRequestText.cpp
+  net/FlowEvent.cpp
+  system/Md5.cpp
+  system/TextUtil.cpp
+  window/InstallContextRules.cpp
+  window/LocationText.cpp
+  window/ProgressText.cpp
+)
+target_include_directories(lv_rules PUBLIC ${CMAKE_BINARY_DIR}/generated)
+
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+find_package(ZLIB REQUIRED)
+
+function(lumivane_native_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM A_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main lumivane_warnings ${A_LIBS})
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+endfunction()
+
+lumivane_native_test(native_rules_test
+  SOURCES
+    install/EntryNameTest.cpp
+    install/EntryMetadataTest.cpp
+    install/ZipDirectoryCheckTest.cpp
+    install/ShortcutPlanTest.cpp
+    net/HttpRequestTextTest.cpp
+    net/FlowEventTest.cpp
+    system/Md5Test.cpp
+    system/TextUtilTest.cpp
+    window/WindowRulesTest.cpp
+  LIBS lv_rules ZLIB::ZLIB)
