@@ -9,7 +9,7 @@ as a user would click it, and takes a screenshot of each page it passes.
     demo_drive.py rects [PAGE]          the control rectangles of a page
 
 Click positions come from the skin's controls.xml, laid out here the way the
-window's box layout does it (toolkit/ui/layout/BoxLayout.cpp), so a change to
+window's box layout does it (toolkit/ui_core/ui/layout/BoxLayout.cpp), so a change to
 the layout moves the clicks with it. The page on screen is told by comparing
 the screenshot with the skin's page backgrounds and button images.
 

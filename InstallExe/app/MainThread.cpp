@@ -7,7 +7,7 @@
 #include "app/ProductConstants.h"
 #include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
-#include "ui/skin/GlobalManager.h"
+#include "ui/resources/GlobalManager.h"
 #include "window/ExePageWnd.h"
 
 namespace {

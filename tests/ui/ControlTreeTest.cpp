@@ -4,13 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "ui/builder/ControlFactory.h"
+#include "ui/builder/WindowBuilder.h"
 #include "ui/controls/Box.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
-#include "ui/controls/RichEdit.h"
-#include "ui/markup/WindowBuilder.h"
 #include "ui/markup/XmlParser.h"
+#include "ui/richedit/RichEdit.h"
+#include "ui/window/WinBackend.h"
 
 namespace ui {
 namespace {
@@ -30,6 +32,8 @@ constexpr char kGlobal[] =
 class ControlTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The text box is the Windows backend's control.
+    WinBackend::RegisterControls();
     XmlElement g;
     ASSERT_TRUE(XmlParser::Parse(kGlobal, &g));
     global_.Load(g, true);
@@ -184,6 +188,34 @@ TEST_F(ControlTreeTest, UnknownElementsAreSkippedWithTheirSubtree) {
   EXPECT_EQ(w->FindControl("second_root"), nullptr);
   EXPECT_EQ(root->ChildAt(1)->name(), "h");
   EXPECT_EQ(root->ChildAt(2), nullptr);
+}
+
+TEST_F(ControlTreeTest, TheFactoryCreatesWhatIsRegisteredUnderAName) {
+  ControlFactory& factory = ControlFactory::Instance();
+  // The core's controls come with the factory; the text box with the backend.
+  for (const char* name : {"Control", "VBox", "HBox", "Label", "Button", "CheckBox", "Progress", "RichEdit"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<Control> c = factory.Create(name, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->TypeName(), name);
+  }
+  EXPECT_EQ(factory.Create("Combo", nullptr), nullptr);
+  EXPECT_EQ(factory.Create("label", nullptr), nullptr);
+
+  // A control registered later is built from layouts like the others.
+  factory.Register("Spacer", [](const StyleScope* scope) {
+    auto c = std::make_unique<Control>(scope);
+    c->SetAttribute("width", "9");
+    return c;
+  });
+  auto w = Build("<Window><HBox><Spacer name=\"s\" height=\"4\"/></HBox></Window>");
+  ASSERT_NE(w, nullptr);
+  Control* spacer = w->FindControl("s");
+  ASSERT_NE(spacer, nullptr);
+  EXPECT_EQ(spacer->width(), Length::Fixed(9));
+  EXPECT_EQ(spacer->height(), Length::Fixed(4));
+  factory.Register("Spacer", nullptr);
+  EXPECT_EQ(factory.Create("Spacer", nullptr), nullptr);
 }
 
 TEST_F(ControlTreeTest, BuildRefusesAWrongRoot) {

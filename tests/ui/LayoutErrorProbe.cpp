@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "ui/render/GdiplusSession.h"
-#include "ui/render/TextUtf16.h"
-#include "ui/skin/GlobalManager.h"
+#include "ui/resources/GlobalManager.h"
+#include "ui/text/TextUtf16.h"
 #include "ui/window/WindowImplBase.h"
 
 namespace {

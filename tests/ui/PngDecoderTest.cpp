@@ -13,8 +13,8 @@
 
 #include "base/ScopedComPtr.h"
 #include "ui/render/GdiplusSession.h"
-#include "ui/skin/Png.h"
-#include "ui/skin/SkinArchive.h"
+#include "ui/resources/Png.h"
+#include "ui/resources/SkinArchive.h"
 
 namespace {
 

@@ -14,12 +14,13 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
-#include "ui/controls/RichEdit.h"
 #include "ui/render/DibSurface.h"
 #include "ui/render/GdiplusSession.h"
 #include "ui/render/ImageCache.h"
 #include "ui/render/WindowRenderer.h"
-#include "ui/skin/GlobalManager.h"
+#include "ui/resources/GlobalManager.h"
+#include "ui/richedit/RichEdit.h"
+#include "ui/window/WinBackend.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   ui::GlobalManager::Startup(L"", L"themes\\default", L"lang\\zh_CN");
+  ui::WinBackend::RegisterControls();
   int failures = 0;
   {
     ui::GdiplusSession gdiplus;

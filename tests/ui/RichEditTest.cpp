@@ -10,9 +10,10 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "ui/controls/RichEdit.h"
 #include "ui/render/DibSurface.h"
+#include "ui/richedit/RichEdit.h"
 #include "ui/skin/GlobalResources.h"
+#include "ui/window/WinBackend.h"
 
 namespace ui {
 namespace {
@@ -28,6 +29,7 @@ std::string Lines(int count, const char* lineEnd) {
 class RichEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    WinBackend::RegisterControls();
     XmlElement root;
     ASSERT_TRUE(XmlParser::Parse("<Global><Class name=\"vscrollbar\" width=\"14\""
                                  " thumbnormalimage=\"file='thumb.png' corner='0,8,0,8'\"/></Global>",

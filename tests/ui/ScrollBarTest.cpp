@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "ui/controls/RichEdit.h"
 #include "ui/controls/ScrollBar.h"
+#include "ui/richedit/RichEdit.h"
 #include "ui/skin/GlobalResources.h"
+#include "ui/window/WinBackend.h"
 
 namespace ui {
 namespace {
@@ -61,6 +62,7 @@ TEST(ScrollBarTest, PartsAboveOnAndBelowTheThumb) {
 }
 
 TEST(ScrollBarTest, TextBoxTakesItsBarFromTheVScrollBarClass) {
+  WinBackend::RegisterControls();
   GlobalResources global;
   XmlElement root;
   ASSERT_TRUE(XmlParser::Parse(

@@ -10,9 +10,9 @@
 
 #include "ui/render/GdiplusSession.h"
 #include "ui/render/ImageCache.h"
-#include "ui/skin/GlobalManager.h"
-#include "ui/skin/Png.h"
-#include "ui/skin/SkinArchive.h"
+#include "ui/resources/GlobalManager.h"
+#include "ui/resources/Png.h"
+#include "ui/resources/SkinArchive.h"
 #include "ui/skin/SkinPath.h"
 
 namespace ui {

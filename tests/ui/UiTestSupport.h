@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/layout/LayoutDelegate.h"
-#include "ui/markup/WindowBuilder.h"
+#include "ui/builder/WindowBuilder.h"
+#include "ui/core/LayoutDelegate.h"
 #include "ui/markup/XmlParser.h"
 
 namespace ui::testing_support {

@@ -7,9 +7,10 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
-#include "ui/controls/RichEdit.h"
 #include "ui/layout/BoxLayout.h"
-#include "ui/skin/GlobalManager.h"
+#include "ui/resources/GlobalManager.h"
+#include "ui/richedit/RichEdit.h"
+#include "ui/window/WinBackend.h"
 
 namespace ui {
 namespace {
@@ -19,6 +20,7 @@ constexpr int kShadow = WindowLayout::kShadowWidth;
 class WindowLayoutsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    WinBackend::RegisterControls();
     ASSERT_TRUE(GlobalManager::OpenResZip(nullptr, 135, L"ZIP"));
     GlobalManager::Startup(L"", L"themes\\default", L"lang\\zh_CN");
   }

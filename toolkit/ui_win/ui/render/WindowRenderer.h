@@ -1,0 +1,68 @@
+// Lays out and draws one window's control tree into its bitmap: the whole
+// window, shadow included, as premultiplied 32-bit pixels.
+//
+// The renderer holds every image its window has drawn, so an image is shared
+// through the cache while the window lives and released with it.
+//
+// Threading: UI thread only; GDI+ must be running.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ui/controls/WindowLayout.h"
+#include "ui/core/LayoutDelegate.h"
+#include "ui/render/ControlPainter.h"
+#include "ui/render/DibSurface.h"
+
+namespace Gdiplus {
+class Bitmap;
+class Graphics;
+}  // namespace Gdiplus
+
+namespace ui {
+
+class SkinImage;
+
+class WindowRenderer {
+ public:
+  // `layout` must outlive the renderer; `skinFolder` ("zelqa") is where the
+  // layout's image paths start.
+  WindowRenderer(WindowLayout* layout, std::string skinFolder);
+  ~WindowRenderer();
+  WindowRenderer(const WindowRenderer&) = delete;
+  WindowRenderer& operator=(const WindowRenderer&) = delete;
+
+  // Lays the tree out in the window's size (shadow included) and stores each
+  // visible control's rectangle.
+  void Layout();
+  // Lays out and draws the whole window into `surface`, resized to the window.
+  // False when the surface cannot be made.
+  bool Paint(DibSurface* surface);
+
+  // Text measuring and image sizes with the real fonts and images.
+  LayoutDelegate Delegate();
+  // An image of this window's skin folder, kept for the window's life.
+  std::shared_ptr<SkinImage> Image(const std::string& file);
+
+  const ControlPainter& painter() const { return painter_; }
+
+ private:
+  UiSize MeasureText(std::string_view text, const std::string& fontId, bool singleLine, int maxWidth);
+  // A text box: its text drawn by its text services with GDI straight into
+  // the surface, then its scroll bar with GDI+.
+  void PaintRichEdit(RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip);
+
+  WindowLayout* layout_;
+  std::string skinFolder_;
+  std::map<std::string, std::shared_ptr<SkinImage>> images_;
+  // The surface being drawn, while Paint runs.
+  DibSurface* target_ = nullptr;
+  ControlPainter painter_;
+  // A one-pixel bitmap to measure text on.
+  std::unique_ptr<Gdiplus::Bitmap> measureBitmap_;
+  std::unique_ptr<Gdiplus::Graphics> measureGraphics_;
+};
+
+}  // namespace ui
