@@ -25,6 +25,15 @@ function(lumivane_native_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE lumivane_warnings)
 endfunction()
 
+# The toolkit's core: the same CMake file as the cross build.
+function(lumivane_toolkit_library name root)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/toolkit/${root})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE lumivane_warnings)
+endfunction()
+add_subdirectory(${CMAKE_SOURCE_DIR}/toolkit/ui_core ${CMAKE_BINARY_DIR}/ui_core)
+
 # The installer's pure rules: entry names and metadata, the package's central
 # directory check, shortcut planning, request text, statistics URL and sign,
 # text utilities, the window's context, location and progress texts.
@@ -70,3 +79,13 @@ lumivane_native_test(native_rules_test
     system/TextUtilTest.cpp
     window/WindowRulesTest.cpp
   LIBS lv_rules ZLIB::ZLIB)
+
+lumivane_native_test(native_ui_test
+  SOURCES
+    ui/XmlParserTest.cpp
+    ui/ValueSyntaxTest.cpp
+    ui/BoxLayoutTest.cpp
+    ui/WindowLayoutsTest.cpp
+  LIBS ui_core)
+# The real skin, read from the source tree.
+target_compile_definitions(native_ui_test PRIVATE LUMIVANE_SKIN_DIR="${CMAKE_SOURCE_DIR}/resources/themes/default")

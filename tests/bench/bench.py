@@ -360,7 +360,7 @@ class ProgressPageWatch:
     def __init__(self):
         self.looks = 0
         self.looking = 0.0
-        _, reader = lvui._demo_drive()
+        reader = lvui.page_reader()
         self.reader = reader
         ox, oy = lvui.origin()
         left, top, right, bottom = reader.install

@@ -1,16 +1,23 @@
 """Driving the installer's real window through X (xdotool, screenshots) and
-watching what it sends to the rig's statistics server.
+watching what it sends to the rig's statistics server; the tests, the
+screenshots script and the demo all drive the window through this module.
+
+Control positions come from the layout engine itself: tests/helpers/lvlayout
+lays a window's layout file out from the skin inside the installer, with the
+prefix's fonts, and reports every named control's rectangle (see layout()).
+Nothing here keeps a position of its own.
 
 Coordinates given to this module are content coordinates: (0, 0) is the top
-left corner of the 600 by 400 layout, inside the window's 14-pixel shadow.
+left corner of the window's layout, inside the shadow border the engine puts
+around it.
 """
+import functools
 import json
 import os
 import re
 import shutil
 import ssl
 import subprocess
-import sys
 import tempfile
 import time
 import urllib.request
@@ -19,10 +26,19 @@ from PIL import Image
 
 import lvrig
 
-SHADOW = 14
 WINDOWS_PROBE = os.path.join(lvrig.BUILD, "tests", "helpers", "lvwindows.exe")
+LAYOUT_PROBE = os.path.join(lvrig.BUILD, "tests", "helpers", "lvlayout.exe")
+SKIN = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                    "resources", "themes", "default", "zelqa")
 INSTALLER_CLASS = "installPage"
 PROMPT_CLASS = "message"
+INSTALLER_TITLE = "Lumivane -安装程序"
+# The layout file each window class is built from.
+INSTALLER_LAYOUT = "controls.xml"
+PROMPT_LAYOUT = "popwnd.xml"
+LAYOUT_OF_CLASS = {INSTALLER_CLASS: INSTALLER_LAYOUT, PROMPT_CLASS: PROMPT_LAYOUT}
+# The installer window's pages (children of its page box).
+PAGE_ONE_CLICK, PAGE_CUSTOM, PAGE_PROGRESS, PAGE_FINISHED, PAGE_LICENCE = range(5)
 
 
 def configured_port():
@@ -104,6 +120,129 @@ def serve_package(path):
         shutil.copyfile(path, target)
 
 
+# --- where the controls are ------------------------------------------------
+
+class Layout:
+    """One window layout as the layout engine places it: rectangles
+    (left, top, right, bottom) in window coordinates, shadow border
+    included, as tests/helpers/lvlayout.cpp reports them."""
+
+    def __init__(self, report):
+        self.file = report["layout"]
+        self.page = report["page"]
+        self.window = tuple(report["window"])
+        self.content = tuple(report["content"])
+        self.controls = [dict(c, rect=tuple(c["rect"])) for c in report["controls"]]
+
+    def control(self, name):
+        """The laid-out control named `name`; there must be exactly one."""
+        found = [c for c in self.controls if c["name"] == name]
+        if len(found) != 1:
+            raise LookupError("%d controls named %r laid out in %s (page %s)"
+                              % (len(found), name, self.file, self.page))
+        return found[0]
+
+    def to_content(self, rect):
+        """A window rectangle in content coordinates."""
+        dx, dy = self.content[0], self.content[1]
+        return (rect[0] - dx, rect[1] - dy, rect[2] - dx, rect[3] - dy)
+
+    def rect(self, name, part="rect"):
+        """Content rectangle of control `name` ("text" and "bar" are the parts
+        of a text box)."""
+        return self.to_content(tuple(self.control(name)[part]))
+
+
+@functools.lru_cache(maxsize=None)
+def layout(file=INSTALLER_LAYOUT, page=None, hide=()):
+    """The layout `file` with page `page` of the installer window shown (None:
+    as the window opens) and the controls named in `hide` hidden, laid out by
+    the toolkit in the rig's prefix. Computed once per process."""
+    args = [LAYOUT_PROBE, lvrig.INSTALLER, file]
+    if page is not None:
+        args += ["--page", str(page)]
+    for name in hide:
+        args += ["--hide", name]
+    r = lvrig.run(*args, timeout=60)
+    if r.returncode != 0:
+        raise RuntimeError("lvlayout %s failed (%d): %s" % (" ".join(args[2:]), r.returncode,
+                                                            r.stderr.decode(errors="replace").strip()))
+    return Layout(json.loads(r.stdout.decode()))
+
+
+def rect(name, page=PAGE_ONE_CLICK, file=INSTALLER_LAYOUT, hide=(), part="rect"):
+    """Content rectangle of the control named `name` on a page of the installer
+    window (or in another layout file)."""
+    return layout(file, page if file == INSTALLER_LAYOUT else None, tuple(hide)).rect(name, part)
+
+
+def centre(r):
+    return ((r[0] + r[2]) // 2, (r[1] + r[3]) // 2)
+
+
+def tick_box(r):
+    """The tick box of a check box laid out at `r`: a square image as high as
+    the control, at its left end."""
+    return (r[0], r[1], r[0] + (r[3] - r[1]), r[3])
+
+
+# The controls the drivers use, by what they are: (what, page, control name,
+# layout file, hidden controls). "centre" gives the point to click, "rect"
+# the rectangle, "text" a text box's text area, "tick" a check box's box.
+_CONTROLS = {
+    "INSTALL_PAGE0": ("centre", PAGE_ONE_CLICK, "installPage", INSTALLER_LAYOUT, ()),
+    "INSTALL_BUTTON": ("rect", PAGE_ONE_CLICK, "installPage", INSTALLER_LAYOUT, ()),
+    "CONSENT": ("tick centre", PAGE_ONE_CLICK, "opt_user", INSTALLER_LAYOUT, ()),
+    "CONSENT_BOX": ("tick", PAGE_ONE_CLICK, "opt_user", INSTALLER_LAYOUT, ()),
+    "LICENCE_LINK": ("centre", PAGE_ONE_CLICK, "btn_user", INSTALLER_LAYOUT, ()),
+    "CUSTOM": ("centre", PAGE_ONE_CLICK, "opt_custom", INSTALLER_LAYOUT, ()),
+    "CLOSE_PAGE0": ("centre", PAGE_ONE_CLICK, "closebtn", INSTALLER_LAYOUT, ()),
+    # The way back sits alike on the location and the licence page.
+    "BACK": ("centre", PAGE_LICENCE, "opt_back", INSTALLER_LAYOUT, ()),
+    "CLOSE_PAGE1": ("centre", PAGE_CUSTOM, "closebtn", INSTALLER_LAYOUT, ()),
+    "BROWSE": ("centre", PAGE_CUSTOM, "btn_selpath", INSTALLER_LAYOUT, ()),
+    "INSTALL_PAGE1": ("centre", PAGE_CUSTOM, "installPage", INSTALLER_LAYOUT, ()),
+    "SAVEPATH": ("rect", PAGE_CUSTOM, "savepath", INSTALLER_LAYOUT, ()),
+    "INSTALL_LICENCE": ("centre", PAGE_LICENCE, "installPage", INSTALLER_LAYOUT, ()),
+    # The licence box: the whole box, its text area and its scroll bar.
+    "LICENCE_EDIT": ("rect", PAGE_LICENCE, "edt_shouquan", INSTALLER_LAYOUT, ()),
+    "LICENCE_BOX": ("text", PAGE_LICENCE, "edt_shouquan", INSTALLER_LAYOUT, ()),
+    "LICENCE_BAR": ("bar", PAGE_LICENCE, "edt_shouquan", INSTALLER_LAYOUT, ()),
+    "FINISH": ("centre", PAGE_FINISHED, "openmain", INSTALLER_LAYOUT, ()),
+    # The prompt dialog (its own content coordinates).
+    "PROMPT_OK": ("centre", None, "btn_ok", PROMPT_LAYOUT, ()),
+    "PROMPT_CANCEL": ("centre", None, "btn_cancel", PROMPT_LAYOUT, ()),
+    "PROMPT_CLOSE": ("centre", None, "closebtn", PROMPT_LAYOUT, ()),
+    # The failure notice hides "取消"; its one button moves to the row's end.
+    "NOTICE_OK": ("centre", None, "btn_ok", PROMPT_LAYOUT, ("btn_cancel",)),
+}
+
+
+def __getattr__(attr):
+    """The named positions above (lvui.INSTALL_PAGE0 and so on), laid out on
+    first use."""
+    if attr not in _CONTROLS:
+        raise AttributeError("module %r has no attribute %r" % (__name__, attr))
+    what, page, name, file, hide = _CONTROLS[attr]
+    part = what if what in ("text", "bar") else "rect"
+    r = layout(file, page, hide).rect(name, part)
+    if what.startswith("tick"):
+        r = tick_box(r)
+    return centre(r) if what.endswith("centre") else r
+
+
+def content_offset(class_name=INSTALLER_CLASS):
+    """Where the content's top left corner lies in the window: the shadow
+    border the engine lays around the layout."""
+    c = layout(LAYOUT_OF_CLASS[class_name]).content
+    return c[0], c[1]
+
+
+def content_size(class_name=INSTALLER_CLASS):
+    c = layout(LAYOUT_OF_CLASS[class_name]).content
+    return c[2] - c[0], c[3] - c[1]
+
+
 # --- windows -------------------------------------------------------------
 
 def windows(class_name):
@@ -130,7 +269,8 @@ def origin(class_name=INSTALLER_CLASS):
     found = wait_windows(class_name, 1)
     if not found:
         raise AssertionError("no visible %s window" % class_name)
-    return found[0][0] + SHADOW, found[0][1] + SHADOW
+    dx, dy = content_offset(class_name)
+    return found[0][0] + dx, found[0][1] + dy
 
 
 # --- X input and pictures ----------------------------------------------------
@@ -138,6 +278,13 @@ def origin(class_name=INSTALLER_CLASS):
 def xdotool(*args):
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=30,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def xdotool_output(*args, check=True):
+    r = subprocess.run(["xdotool", *[str(a) for a in args]], capture_output=True, text=True, timeout=20)
+    if check and r.returncode != 0:
+        raise RuntimeError("xdotool %s: %s" % (" ".join(map(str, args)), r.stderr.strip()))
+    return r.stdout
 
 
 def move(x, y, class_name=INSTALLER_CLASS):
@@ -168,30 +315,147 @@ def screenshot():
         return Image.open(f.name).convert("RGB")
 
 
-def content(class_name=INSTALLER_CLASS, size=(600, 400)):
-    """The window's content area as it shows on the display."""
+def content(class_name=INSTALLER_CLASS, size=None):
+    """The window's content area as it shows on the display (`size`: only
+    that much of it from its top left)."""
     ox, oy = origin(class_name)
-    return screenshot().crop((ox, oy, ox + size[0], oy + size[1]))
+    w, h = size or content_size(class_name)
+    return screenshot().crop((ox, oy, ox + w, oy + h))
 
 
-_demo = None
+# --- X windows by title --------------------------------------------------------
+
+def windows_titled(title):
+    """The shown X windows whose whole title is `title`, bottom to top (the X
+    server lists a window's children in stacking order)."""
+    pattern = "^%s$" % re.escape(title)
+    return xdotool_output("search", "--onlyvisible", "--name", pattern, check=False).split()
 
 
-def _demo_drive():
-    """The demo's window reader: it tells the pages apart from the skin's
-    pictures and finds the windows stacked over the installer's."""
-    global _demo
-    if _demo is None:
-        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-        import demo_drive
-        _demo = (demo_drive, demo_drive.PageReader())
-    return _demo
+def find_window(title, timeout, more_than=0):
+    """The topmost window titled `title` once more than `more_than` of them
+    are shown, waited for up to `timeout` s; None after that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        ids = windows_titled(title)
+        if len(ids) > more_than:
+            return ids[-1]
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(0.1)
+
+
+def geometry(window):
+    """(x, y, width, height) of an X window on the screen."""
+    values = dict(line.split("=", 1) for line in xdotool_output("getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def rects_above(window):
+    """Screen rectangles of the shown windows stacked above `window`."""
+    ids = xdotool_output("search", "--maxdepth", "1", "--onlyvisible", "--name", "", check=False).split()
+    if window not in ids:
+        return []
+    rects = []
+    for other in ids[ids.index(window) + 1:]:
+        try:
+            x, y, w, h = geometry(other)
+        except (RuntimeError, KeyError):
+            continue  # gone meanwhile
+        if w > 1 and h > 1:
+            rects.append((x, y, x + w, y + h))
+    return rects
+
+
+# --- telling the installer's pages apart on a screenshot -----------------------
+
+def skin_image(file, crop=None):
+    with Image.open(os.path.join(SKIN, file)) as im:
+        im = im.convert("RGB")
+    return im.crop(crop) if crop else im
+
+
+def close(a, b, tol=24):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+class PageReader:
+    """Classifies the installer's content (a crop of a screenshot in content
+    coordinates): the one-click page, the progress page or the finished
+    page, from the skin's page backgrounds and button images."""
+
+    def __init__(self):
+        self.bg = skin_image("bg.png")        # page 0 and the progress page
+        self.bg4 = skin_image("bg4.png")      # the finished page
+        covered = []
+        for page in (PAGE_ONE_CLICK, PAGE_PROGRESS, PAGE_FINISHED):
+            laid = layout(INSTALLER_LAYOUT, page)
+            covered += [laid.to_content(c["rect"]) for c in laid.controls if c["type"] not in ("VBox", "HBox")]
+        w, h = content_size()
+        # Where the two backgrounds differ and no named control of those
+        # pages draws: these pixels alone tell the finished page from the
+        # others.
+        self.bg_points = []
+        for y in range(40, h, 6):
+            for x in range(4, w, 6):
+                if any(r[0] - 2 <= x < r[2] + 2 and r[1] - 2 <= y < r[3] + 2 for r in covered):
+                    continue
+                if not close(self.bg.getpixel((x, y)), self.bg4.getpixel((x, y)), 60):
+                    self.bg_points.append((x, y))
+        # The install button of page 0 where no text is drawn on it: its
+        # left and right ends. The progress page has plain background there.
+        self.install = rect("installPage", PAGE_ONE_CLICK)
+        bw, bh = self.install[2] - self.install[0], self.install[3] - self.install[1]
+        self.button_frames = [skin_image("bt2.png", (0, y, bw, y + bh)) for y in (0, 64, 128)]
+        self.button_points = [(x, y) for x in list(range(12, 40, 4)) + list(range(bw - 40, bw - 12, 4))
+                              for y in range(10, bh - 14, 4)]
+        self.opt_user = tick_box(rect("opt_user", PAGE_ONE_CLICK))
+        self.box_frames = {"ticked": skin_image("common_choose.png", (0, 16, 16, 32)),
+                           "not ticked": skin_image("common_choose.png", (0, 0, 16, 16))}
+
+    @staticmethod
+    def share(points, get, want, hidden=(), offset=(0, 0)):
+        """The share of the visible points (those outside `hidden`, content
+        rectangles covered by other windows; `offset` places the points in
+        the content) where `get` shows what `want` says; 0 when less than
+        a third of them is visible."""
+        seen = [p for p in points
+                if not any(r[0] <= p[0] + offset[0] < r[2] and r[1] <= p[1] + offset[1] < r[3] for r in hidden)]
+        if not seen or len(seen) * 3 < len(points):
+            return 0.0
+        return sum(1 for p in seen if close(get(p), want(p))) / len(seen)
+
+    def page(self, content_picture, hidden=()):
+        px = content_picture.getpixel
+        if self.share(self.bg_points, px, self.bg4.getpixel, hidden) > 0.9:
+            return PAGE_FINISHED
+        if self.share(self.bg_points, px, self.bg.getpixel, hidden) < 0.9:
+            return None  # another page, or one being drawn
+        ox, oy = self.install[0], self.install[1]
+        on_button = max(self.share(self.button_points, lambda p: px((ox + p[0], oy + p[1])), f.getpixel,
+                                   hidden, (ox, oy))
+                        for f in self.button_frames)
+        if on_button > 0.9:
+            return PAGE_ONE_CLICK
+        plain = self.share(self.button_points, lambda p: px((ox + p[0], oy + p[1])),
+                           lambda p: self.bg.getpixel((ox + p[0], oy + p[1])), hidden, (ox, oy))
+        return PAGE_PROGRESS if plain > 0.9 else None
+
+    def consent_box(self, content_picture):
+        box = content_picture.crop(self.opt_user)
+        scores = {state: self.share([(x, y) for x in range(16) for y in range(16)], box.getpixel, f.getpixel)
+                  for state, f in self.box_frames.items()}
+        return max(scores, key=scores.get)
+
+
+@functools.lru_cache(maxsize=None)
+def page_reader():
+    return PageReader()
 
 
 def raise_installer():
     """Brings the installer window above others (the product's, once started)."""
-    demo, _ = _demo_drive()
-    window = demo.find_window(demo.WINDOW_TITLE, 5)
+    window = find_window(INSTALLER_TITLE, 5)
     if window:
         xdotool("windowraise", window)
         time.sleep(0.3)
@@ -199,15 +463,14 @@ def raise_installer():
 
 def page_shown():
     """Which page the installer window shows (0, 2 or 3), told from its
-    picture as the demo tells it; None for another page or one being drawn.
-    Parts covered by other windows are left out."""
-    demo, reader = _demo_drive()
-    window = demo.find_window(demo.WINDOW_TITLE, 0)
+    picture; None for another page or one being drawn. Parts covered by
+    other windows are left out."""
+    window = find_window(INSTALLER_TITLE, 0)
     if not window:
         return None
     ox, oy = origin()
-    hidden = [(l - ox, t - oy, r - ox, b - oy) for l, t, r, b in demo.rects_above(window)]
-    return reader.page(content(), hidden)
+    hidden = [(l - ox, t - oy, r - ox, b - oy) for l, t, r, b in rects_above(window)]
+    return page_reader().page(content(), hidden)
 
 
 def wait_page(want, timeout=30):
@@ -222,25 +485,3 @@ def wait_page(want, timeout=30):
 
 def dark_pixels(picture, box):
     return sum(1 for r, g, b in picture.crop(box).getdata() if r < 128 and g < 128 and b < 128)
-
-
-# Controls of the installer window (content coordinates of their centres).
-INSTALL_PAGE0 = (300, 315)
-CONSENT = (28, 380)
-LICENCE_LINK = (186, 381)
-CUSTOM = (545, 382)
-CLOSE_PAGE0 = (585, 15)
-BACK = (35, 13)
-CLOSE_PAGE1 = (585, 10)
-BROWSE = (507, 164)
-INSTALL_PAGE1 = (300, 315)
-SAVEPATH = (50, 145, 450, 181)
-INSTALL_LICENCE = (300, 334)
-LICENCE_BOX = (45, 45, 541, 259)
-FINISH = (300, 297)
-# The prompt dialog (its own content coordinates).
-PROMPT_OK = (175, 150)
-PROMPT_CANCEL = (270, 150)
-PROMPT_CLOSE = (345, 15)
-# The failure notice hides "取消", so its one button sits at the row's end.
-NOTICE_OK = (270, 150)

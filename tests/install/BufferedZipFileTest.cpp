@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ class BufferedZipFileTest : public testing::Test {
   void SetUp() override {
     pattern_ = Pattern();
     path_ = box_.path() + L"pattern.bin";
-    ASSERT_TRUE(Sandbox::Write(path_, pattern_));
+    ASSERT_TRUE(ScopedTempFolder::Write(path_, pattern_));
   }
 
-  Sandbox box_;
+  ScopedTempFolder box_;
   std::string pattern_;
   std::wstring path_;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -71,34 +71,34 @@ TEST(FileReplacementTest, AsideFileName) {
 }
 
 TEST(FileReplacementTest, MovedToTheTempFolderAndDeletedAtReboot) {
-  Sandbox box;
+  ScopedTempFolder box;
   std::wstring inst = box.Folder(L"inst"), temp = box.Folder(L"temp");
   std::wstring target = inst + L"sub\\app.dll";
   box.Folder(L"inst\\sub");
-  ASSERT_TRUE(Sandbox::Write(target, "old build"));
+  ASSERT_TRUE(ScopedTempFolder::Write(target, "old build"));
 
   std::wstring aside = MoveFileAside(target, inst, temp, 7);
   SCOPED_TRACE(Narrow(aside));
   EXPECT_TRUE(std::regex_match(Narrow(aside), std::regex(".*\\\\temp\\\\[12]\\.[0-9]{6}7\\.del")));
   EXPECT_EQ(aside.compare(0, temp.size(), temp), 0);
-  EXPECT_EQ(Sandbox::Read(aside), "old build");
+  EXPECT_EQ(ScopedTempFolder::Read(aside), "old build");
   EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(Sandbox::List(inst), std::vector<std::wstring>{L"sub"});  // nothing left beside the target
+  EXPECT_EQ(ScopedTempFolder::List(inst), std::vector<std::wstring>{L"sub"});  // nothing left beside the target
   EXPECT_TRUE(PendingDeletion(aside));
 }
 
 TEST(FileReplacementTest, FoldersAndMissingFilesAreNotMoved) {
-  Sandbox box;
+  ScopedTempFolder box;
   std::wstring inst = box.Folder(L"inst"), temp = box.Folder(L"temp");
   box.Folder(L"inst\\data");
-  ASSERT_TRUE(Sandbox::Write(inst + L"data\\user.txt", "keep"));
+  ASSERT_TRUE(ScopedTempFolder::Write(inst + L"data\\user.txt", "keep"));
   size_t pendingBefore = PendingRenames().size();
 
   EXPECT_EQ(MoveFileAside(inst + L"data", inst, temp, 1), L"");
   EXPECT_EQ(MoveFileAside(inst + L"data\\", inst, temp, 1), L"");
   EXPECT_EQ(MoveFileAside(inst + L"missing.dll", inst, temp, 2), L"");
-  EXPECT_EQ(Sandbox::Read(inst + L"data\\user.txt"), "keep");
-  EXPECT_TRUE(Sandbox::List(temp).empty());
+  EXPECT_EQ(ScopedTempFolder::Read(inst + L"data\\user.txt"), "keep");
+  EXPECT_TRUE(ScopedTempFolder::List(temp).empty());
   EXPECT_EQ(PendingRenames().size(), pendingBefore);
 }
 

@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "install/RegistrationTestSupport.h"
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(HiddenProcessTest, BareNamesResolveToTheSystemFolder) {
 }
 
 TEST(HiddenProcessTest, StartsHiddenWithTheGivenCommandLineAndFolder) {
-  Sandbox box;
+  ScopedTempFolder box;
   const std::wstring program = box.path() + L"with space\\recorder.exe";
   box.Folder(L"with space");
   const std::wstring work = box.Folder(L"work");
@@ -59,7 +59,7 @@ TEST(HiddenProcessTest, StartsHiddenWithTheGivenCommandLineAndFolder) {
 }
 
 TEST(HiddenProcessTest, StartedProgramsInheritNoHandles) {
-  Sandbox box;
+  ScopedTempFolder box;
   const std::wstring program = box.path() + L"recorder.exe";
   ASSERT_TRUE(CopyHelper(L"lv_recorder.exe", program));
   SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
@@ -77,7 +77,7 @@ TEST(HiddenProcessTest, StartedProgramsInheritNoHandles) {
 }
 
 TEST(HiddenProcessTest, MissingProgramReportsFalse) {
-  Sandbox box;
+  ScopedTempFolder box;
   EXPECT_FALSE(RunHidden(L"\"" + box.path() + L"none.exe\""));
   EXPECT_FALSE(RunHidden(L"lumivane-no-such-tool.exe /s"));
 }
@@ -96,7 +96,7 @@ class PlantedRegsvrTest : public testing::Test {
   }
   void TearDown() override {
     SetCurrentDirectoryW(previous_);
-    for (const std::wstring& name : Sandbox::List(regtest::OwnFolder()))
+    for (const std::wstring& name : ScopedTempFolder::List(regtest::OwnFolder()))
       if (name.compare(0, 13, L"regsvr32.exe.") == 0) DeleteFileW((regtest::OwnFolder() + name).c_str());
     DeleteFileW(besideProgram_.c_str());
   }
@@ -104,7 +104,7 @@ class PlantedRegsvrTest : public testing::Test {
     return regtest::RecordsOf(besideProgram_).size() + regtest::RecordsOf(inCurrentFolder_).size();
   }
 
-  Sandbox box_;
+  ScopedTempFolder box_;
   std::wstring besideProgram_, inCurrentFolder_;
   wchar_t previous_[MAX_PATH] = {};
 };

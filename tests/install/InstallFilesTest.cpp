@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 TEST(InstallFilesTest, QueryFileSizeAsTheListingReportsIt) {
-  Sandbox box;
-  ASSERT_TRUE(Sandbox::Write(box.path() + L"empty", ""));
-  ASSERT_TRUE(Sandbox::Write(box.path() + L"five", "12345"));
+  ScopedTempFolder box;
+  ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"empty", ""));
+  ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"five", "12345"));
   std::wstring folder = box.Folder(L"folder");
 
   // A sparse file past 4 GiB: the size needs both halves of the listing.
@@ -46,21 +46,21 @@ TEST(InstallFilesTest, QueryFileSizeAsTheListingReportsIt) {
 }
 
 TEST(InstallFilesTest, CreateMissingFoldersMakesEveryLevel) {
-  Sandbox box;
+  ScopedTempFolder box;
   EXPECT_TRUE(CreateMissingFolders(box.path() + L"a\\b/c\\\\d"));
   EXPECT_NE(GetFileAttributesW((box.path() + L"a\\b\\c\\d").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
   EXPECT_TRUE(CreateMissingFolders(box.path() + L"a\\b\\"));  // already there
 
-  ASSERT_TRUE(Sandbox::Write(box.path() + L"file", "x"));
+  ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"file", "x"));
   EXPECT_FALSE(CreateMissingFolders(box.path() + L"file"));
   EXPECT_FALSE(CreateMissingFolders(box.path() + L"file\\below"));
-  EXPECT_EQ(Sandbox::Read(box.path() + L"file"), "x");
+  EXPECT_EQ(ScopedTempFolder::Read(box.path() + L"file"), "x");
 }
 
 TEST(InstallFilesTest, DeleteTargetFileAlsoRemovesReadOnlyFilesButNoFolders) {
-  Sandbox box;
+  ScopedTempFolder box;
   std::wstring readOnly = box.path() + L"ro.txt";
-  ASSERT_TRUE(Sandbox::Write(readOnly, "old"));
+  ASSERT_TRUE(ScopedTempFolder::Write(readOnly, "old"));
   ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_TRUE(DeleteTargetFile(readOnly));
   EXPECT_EQ(GetFileAttributesW(readOnly.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -68,14 +68,14 @@ TEST(InstallFilesTest, DeleteTargetFileAlsoRemovesReadOnlyFilesButNoFolders) {
   EXPECT_TRUE(DeleteTargetFile(box.path() + L"missing"));
 
   std::wstring folder = box.Folder(L"keep");
-  ASSERT_TRUE(Sandbox::Write(folder + L"inside", "x"));
+  ASSERT_TRUE(ScopedTempFolder::Write(folder + L"inside", "x"));
   EXPECT_FALSE(DeleteTargetFile(folder));
   EXPECT_FALSE(DeleteTargetFile(box.path() + L"keep"));
-  EXPECT_EQ(Sandbox::Read(folder + L"inside"), "x");
+  EXPECT_EQ(ScopedTempFolder::Read(folder + L"inside"), "x");
 
   // A file held open without delete sharing stays, and the call says so.
   std::wstring held = box.path() + L"held.txt";
-  ASSERT_TRUE(Sandbox::Write(held, "busy"));
+  ASSERT_TRUE(ScopedTempFolder::Write(held, "busy"));
   HANDLE file = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(DeleteTargetFile(held));

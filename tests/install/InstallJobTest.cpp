@@ -17,6 +17,7 @@
 
 #include "install/StoredZip.h"
 #include "net/NetTestSupport.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class InstallJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTestServer()) GTEST_SKIP() << "no test server (run through scripts/test.sh)";
-    work_ = NewTempFolder();
+    work_ = workFolder_.pathWithoutSlash();
     installDir_ = work_ + L"\\install\\";
     CreateDirectoryW(installDir_.c_str(), nullptr);
     tempFolder_ = work_ + L"\\temp\\";
@@ -102,6 +103,7 @@ class InstallJobTest : public ::testing::Test {
     return dnsTexts;
   }
 
+  ScopedTempFolder workFolder_;
   std::wstring work_, installDir_, tempFolder_;
   InstallOutcome outcome_ = InstallOutcome::kStopped;
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -27,14 +27,14 @@ TEST(PackageExtractorTest, PercentRunsFromFiftyToBelowNinetyFive) {
 }
 
 TEST(PackageExtractorTest, AnArchiveThatCannotBeOpenedIsABrokenPackage) {
-  Sandbox box;
-  ASSERT_TRUE(Sandbox::Write(box.path() + L"garbage.zip", std::string(5000, 'G')));
-  ASSERT_TRUE(Sandbox::Write(box.path() + L"empty.zip", ""));
+  ScopedTempFolder box;
+  ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"garbage.zip", std::string(5000, 'G')));
+  ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"empty.zip", ""));
   // An end record that promises entries of a central directory that is not there.
   std::string endRecord("PK\x05\x06\0\0\0\0\x03\0\x03\0\x2e\0\0\0\0\0\0\0\0\0", 22);
-  ASSERT_TRUE(Sandbox::Write(box.path() + L"hollow.zip", endRecord));
+  ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"hollow.zip", endRecord));
   std::wstring locked = box.path() + L"locked.zip";
-  ASSERT_TRUE(Sandbox::Write(locked, endRecord));
+  ASSERT_TRUE(ScopedTempFolder::Write(locked, endRecord));
   HANDLE writer = CreateFileW(locked.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
 
@@ -47,7 +47,7 @@ TEST(PackageExtractorTest, AnArchiveThatCannotBeOpenedIsABrokenPackage) {
     const ExtractionResult result = extractor.ExtractPackage(box.path() + name);
     EXPECT_EQ(result.status, ExtractionResult::Status::kBroken);
     EXPECT_TRUE(reports.empty());
-    EXPECT_TRUE(Sandbox::List(inst).empty());
+    EXPECT_TRUE(ScopedTempFolder::List(inst).empty());
     EXPECT_EQ(result.entries, 0u);
   }
   CloseHandle(writer);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "install/RegistrationTestSupport.h"
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(PostInstallPlanTest, StepsByConfiguration) {
 // The whole mechanism for real: stand-in programs record how they were
 // started, probe DLLs record their registration.
 TEST(PostInstallActionsTest, RunsEveryConfiguredStart) {
-  Sandbox box;
+  ScopedTempFolder box;
   InstallContext context;
   context.bitness = 64;
   context.installDir = box.Folder(L"Install Folder");
@@ -115,7 +115,7 @@ TEST(PostInstallActionsTest, RunsEveryConfiguredStart) {
 }
 
 TEST(PostInstallActionsTest, MissingAuxiliaryProgramStartsNothingOfIt) {
-  Sandbox box;
+  ScopedTempFolder box;
   InstallContext context;
   context.bitness = 32;
   context.installDir = box.Folder(L"i");
@@ -126,7 +126,7 @@ TEST(PostInstallActionsTest, MissingAuxiliaryProgramStartsNothingOfIt) {
   config.regsvrListCommon = L"c.dll";
   RunPostInstallActions(context, config);
   EXPECT_FALSE(regtest::WaitForText(context.installDir + L"c.dll.registered").empty());
-  EXPECT_EQ(Sandbox::List(context.installDir).size(), 2u) << "only c.dll and its record";
+  EXPECT_EQ(ScopedTempFolder::List(context.installDir).size(), 2u) << "only c.dll and its record";
 }
 
 }  // namespace

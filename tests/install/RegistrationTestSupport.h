@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace regtest {
 
@@ -30,7 +30,7 @@ inline bool CopyHelper(const wchar_t* helperName, const std::wstring& path) {
 
 // The UTF-16 text of `path`, or "" when it cannot be read.
 inline std::wstring ReadWide(const std::wstring& path) {
-  std::string bytes = Sandbox::Read(path);
+  std::string bytes = ScopedTempFolder::Read(path);
   if (bytes == "<missing>") return std::wstring();
   return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
 }
@@ -66,7 +66,7 @@ inline std::vector<StartRecord> RecordsOf(const std::wstring& programPath) {
   std::wstring folder = programPath.substr(0, programPath.rfind(L'\\') + 1);
   std::wstring prefix = programPath.substr(folder.size()) + L".";
   std::vector<StartRecord> records;
-  for (const std::wstring& name : Sandbox::List(folder)) {
+  for (const std::wstring& name : ScopedTempFolder::List(folder)) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     if (name.size() < 4 || name.compare(name.size() - 4, 4, L".txt") != 0) continue;
     records.push_back(ParseRecord(ReadWide(folder + name)));

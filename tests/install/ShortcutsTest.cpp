@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::wstring NoSlash(const std::wstring& folder) { return folder.substr(0, folde
 
 class ShortcutsTest : public testing::Test {
  protected:
-  Sandbox box;
+  ScopedTempFolder box;
   // The Programs folder does not exist yet: the group's parents are created.
   ShortcutFolders folders{NoSlash(box.Folder(L"Desktop")), box.path() + L"Start Menu\\Programs",
                           NoSlash(box.Folder(L"Public"))};
@@ -35,19 +35,19 @@ class ShortcutsTest : public testing::Test {
 TEST_F(ShortcutsTest, ThreeLinksWithoutTheSharedFolderAndNoDuplicatesOnASecondRun) {
   for (int run = 0; run < 2; ++run) {
     CreateShortcuts(ContextIn(box.Folder(L"App")), folders);
-    EXPECT_EQ(Sandbox::List(folders.desktop + L"\\"), std::vector<std::wstring>{L"Lumivane.lnk"});
-    EXPECT_EQ(Sorted(Sandbox::List(folders.programs + L"\\Lumivane\\")),
+    EXPECT_EQ(ScopedTempFolder::List(folders.desktop + L"\\"), std::vector<std::wstring>{L"Lumivane.lnk"});
+    EXPECT_EQ(Sorted(ScopedTempFolder::List(folders.programs + L"\\Lumivane\\")),
               (std::vector<std::wstring>{L"Lumivane.lnk", L"卸载.lnk"}));
-    EXPECT_TRUE(Sandbox::List(folders.commonDesktop + L"\\").empty()) << "the shared folder is never created";
+    EXPECT_TRUE(ScopedTempFolder::List(folders.commonDesktop + L"\\").empty()) << "the shared folder is never created";
   }
 }
 
 TEST_F(ShortcutsTest, FourthLinkWhenTheSharedFolderExists) {
   CreateDirectoryW((folders.commonDesktop + L"\\常用软件").c_str(), nullptr);
   CreateShortcuts(ContextIn(box.Folder(L"App")), folders);
-  EXPECT_EQ(Sandbox::List(folders.commonDesktop + L"\\常用软件\\"), std::vector<std::wstring>{L"Lumivane.lnk"});
-  EXPECT_EQ(Sandbox::List(folders.desktop + L"\\").size(), 1u);
-  EXPECT_EQ(Sandbox::List(folders.programs + L"\\Lumivane\\").size(), 2u);
+  EXPECT_EQ(ScopedTempFolder::List(folders.commonDesktop + L"\\常用软件\\"), std::vector<std::wstring>{L"Lumivane.lnk"});
+  EXPECT_EQ(ScopedTempFolder::List(folders.desktop + L"\\").size(), 1u);
+  EXPECT_EQ(ScopedTempFolder::List(folders.programs + L"\\Lumivane\\").size(), 2u);
 }
 
 // With the current folder on C:, an empty lookup would put "\Lumivane.lnk"
@@ -64,7 +64,7 @@ TEST_F(ShortcutsTest, EmptyLookupsPutNothingAtTheDriveRoot) {
 
   EXPECT_EQ(GetFileAttributesW(L"C:\\Lumivane.lnk"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW(L"C:\\Lumivane"), INVALID_FILE_ATTRIBUTES);
-  EXPECT_TRUE(Sandbox::List(trap + L"\\").empty());
+  EXPECT_TRUE(ScopedTempFolder::List(trap + L"\\").empty());
   // What a failing run left at the root must not outlive it.
   for (const wchar_t* stray : {L"C:\\Lumivane.lnk", L"C:\\Lumivane\\Lumivane.lnk", L"C:\\Lumivane\\卸载.lnk"})
     DeleteFileW(stray);
@@ -75,11 +75,11 @@ TEST_F(ShortcutsTest, EmptyLookupsPutNothingAtTheDriveRoot) {
 }
 
 TEST(CreateShellLinkTest, ReplacesAnEarlierFileAndReportsAFailedSave) {
-  Sandbox box;
+  ScopedTempFolder box;
   const std::wstring link = box.path() + L"x.lnk";
-  ASSERT_TRUE(Sandbox::Write(link, "not a link"));
+  ASSERT_TRUE(ScopedTempFolder::Write(link, "not a link"));
   EXPECT_TRUE(CreateShellLink(L"C:\\windows\\notepad.exe", link));
-  EXPECT_NE(Sandbox::Read(link), "not a link");
+  EXPECT_NE(ScopedTempFolder::Read(link), "not a link");
 
   // A link in a folder that does not exist cannot be saved.
   EXPECT_FALSE(CreateShellLink(L"C:\\windows\\notepad.exe", box.path() + L"missing\\x.lnk"));

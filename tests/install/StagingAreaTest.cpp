@@ -7,40 +7,40 @@
 #include <string>
 #include <vector>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
 TEST(StagingAreaTest, ASwapThatFailsHalfWayPutsTheEarlierFilesBack) {
-  Sandbox box;
+  ScopedTempFolder box;
   const std::wstring inst = box.Folder(L"inst");
-  ASSERT_TRUE(Sandbox::Write(inst + L"a.dll", "old a"));
-  ASSERT_TRUE(Sandbox::Write(inst + L"b.dll", "old b"));
+  ASSERT_TRUE(ScopedTempFolder::Write(inst + L"a.dll", "old a"));
+  ASSERT_TRUE(ScopedTempFolder::Write(inst + L"b.dll", "old b"));
   {
     StagingArea staging(inst);
     ASSERT_TRUE(staging.Create());
     const std::vector<std::wstring> targets = {inst + L"a.dll", inst + L"new.txt", inst + L"b.dll", inst + L"c"};
     for (size_t i = 0; i < targets.size(); ++i) {
       staging.AddFile(i, targets[i]);
-      ASSERT_TRUE(Sandbox::Write(staging.StagedPath(i), "new " + std::to_string(i)));
+      ASSERT_TRUE(ScopedTempFolder::Write(staging.StagedPath(i), "new " + std::to_string(i)));
     }
     // A folder took the last file's place after it was staged.
     ASSERT_TRUE(CreateDirectoryW((inst + L"c").c_str(), nullptr));
     std::vector<std::wstring> aside;
     EXPECT_FALSE(staging.Commit(box.Folder(L"temp"), &aside));
     EXPECT_TRUE(aside.empty());
-    EXPECT_EQ(Sandbox::Read(inst + L"a.dll"), "old a");
-    EXPECT_EQ(Sandbox::Read(inst + L"b.dll"), "old b");
-    EXPECT_EQ(Sandbox::Read(inst + L"new.txt"), "<missing>");
+    EXPECT_EQ(ScopedTempFolder::Read(inst + L"a.dll"), "old a");
+    EXPECT_EQ(ScopedTempFolder::Read(inst + L"b.dll"), "old b");
+    EXPECT_EQ(ScopedTempFolder::Read(inst + L"new.txt"), "<missing>");
   }
-  EXPECT_EQ(Sandbox::List(inst), (std::vector<std::wstring>{L"a.dll", L"b.dll", L"c"}))
+  EXPECT_EQ(ScopedTempFolder::List(inst), (std::vector<std::wstring>{L"a.dll", L"b.dll", L"c"}))
       << "the staging folder and its files are gone";
 }
 
 TEST(StagingAreaTest, ACommittedSwapReplacesEveryFileAndLeavesNoTrace) {
-  Sandbox box;
+  ScopedTempFolder box;
   const std::wstring inst = box.Folder(L"inst");
-  ASSERT_TRUE(Sandbox::Write(inst + L"a.dll", "old a"));
+  ASSERT_TRUE(ScopedTempFolder::Write(inst + L"a.dll", "old a"));
   ASSERT_TRUE(SetFileAttributesW((inst + L"a.dll").c_str(), FILE_ATTRIBUTE_READONLY));
   StagingArea staging(inst);
   ASSERT_TRUE(staging.Create());
@@ -48,18 +48,18 @@ TEST(StagingAreaTest, ACommittedSwapReplacesEveryFileAndLeavesNoTrace) {
   const std::vector<std::wstring> targets = {inst + L"a.dll", inst + L"b.txt", inst + L"a.dll"};
   for (size_t i = 0; i < targets.size(); ++i) {
     staging.AddFile(i, targets[i]);
-    ASSERT_TRUE(Sandbox::Write(staging.StagedPath(i), "new " + std::to_string(i)));
+    ASSERT_TRUE(ScopedTempFolder::Write(staging.StagedPath(i), "new " + std::to_string(i)));
   }
   std::vector<std::wstring> aside;
   EXPECT_TRUE(staging.Commit(box.Folder(L"temp"), &aside));
   EXPECT_TRUE(aside.empty()) << "nothing was in use";
-  EXPECT_EQ(Sandbox::Read(inst + L"a.dll"), "new 2");
-  EXPECT_EQ(Sandbox::Read(inst + L"b.txt"), "new 1");
-  EXPECT_EQ(Sandbox::List(inst), (std::vector<std::wstring>{L"a.dll", L"b.txt"}));
+  EXPECT_EQ(ScopedTempFolder::Read(inst + L"a.dll"), "new 2");
+  EXPECT_EQ(ScopedTempFolder::Read(inst + L"b.txt"), "new 1");
+  EXPECT_EQ(ScopedTempFolder::List(inst), (std::vector<std::wstring>{L"a.dll", L"b.txt"}));
 }
 
 TEST(StagingAreaTest, EachAreaHasAFolderOfItsOwn) {
-  Sandbox box;
+  ScopedTempFolder box;
   const std::wstring inst = box.Folder(L"inst");
   StagingArea first(inst), second(inst);
   ASSERT_TRUE(first.Create());

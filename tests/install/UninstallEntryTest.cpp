@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "install/Sandbox.h"
+#include "support/ScopedTempFolder.h"
 #include "system/TextConvert.h"
 
 namespace {
@@ -15,7 +15,7 @@ TEST(UninstallEntryTest, KeyIsNamedAfterTheProductKey) {
 // The narrow folder must name the same folder when read back, or the
 // Uninstall entry would point at nothing.
 TEST(UninstallEntryTest, NarrowFolderNamesTheSameFolder) {
-  Sandbox box;
+  ScopedTempFolder box;
   const std::wstring kNames[] = {L"视频 编辑", L"Ünïcode Āpp", L"plain"};
   for (const std::wstring& name : kNames) {
     const std::wstring folder = box.Folder(name);

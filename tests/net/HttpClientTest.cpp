@@ -15,6 +15,7 @@
 
 #include "NetTestSupport.h"
 #include "net/HttpClient.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -97,8 +98,9 @@ class HttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTestServer()) GTEST_SKIP() << "no test server (run through scripts/dev-test.sh or scripts/test.sh)";
-    folder = NewTempFolder();
+    folder = temp_.pathWithoutSlash();
   }
+  ScopedTempFolder temp_;
   std::wstring folder;
 };
 
@@ -439,7 +441,8 @@ TEST_F(HttpClientTest, SlowButSteadyDownloadCompletes) {
 // --- CreateDirectories -------------------------------------------------------
 
 TEST(CreateDirectoriesTest, CreatesMissingFoldersOutermostFirst) {
-  const std::wstring base = NewTempFolder();
+  const ScopedTempFolder temp;
+  const std::wstring base = temp.pathWithoutSlash();
   ASSERT_TRUE(WriteWholeFile(base + L"\\file.txt", "a file, not a folder"));
   struct Case {
     const char* what;

@@ -23,8 +23,6 @@ std::string ServeFile(const std::string& name, const std::string& content);
 // `size` bytes that differ from run to run.
 std::string RandomBytes(size_t size);
 
-// A new empty folder under the temporary folder, ending without separator.
-std::wstring NewTempFolder();
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
 std::string ReadWholeFile(const std::wstring& path);

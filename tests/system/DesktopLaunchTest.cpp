@@ -6,8 +6,9 @@
 #include <string>
 
 #include "base/ScopedHandle.h"
+#include "support/HelperProgramPath.h"
+#include "support/ScopedTempFolder.h"
 #include "system/HandleCount.h"
-#include "system/TempFolder.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class FakeShell {
     ready_.reset(CreateEventW(nullptr, TRUE, FALSE, readyName.c_str()));
     stop_.reset(CreateEventW(nullptr, TRUE, FALSE, stopName.c_str()));
     std::wstring commandLine =
-        L"\"" + TempFolder::HelperPath(L"lv_fake_shell.exe") + L"\" " + readyName + L" " + stopName;
+        L"\"" + HelperProgramPath(L"lv_fake_shell.exe") + L"\" " + readyName + L" " + stopName;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
@@ -94,14 +95,14 @@ std::wstring WithoutTrailingBackslash(std::wstring path) {
 // the working folder to give. (The rig's Unix side has no Chinese locale, so
 // its file names stay ASCII.)
 struct LaunchLayout {
-  TempFolder root{L"launch"};
-  std::wstring appFolder = root.MakeFolder(L"app dir");
+  ScopedTempFolder root{L"launch"};
+  std::wstring appFolder = WithoutTrailingBackslash(root.Folder(L"app dir"));
   std::wstring program = appFolder + L"\\launch target.exe";
-  std::wstring workFolder = root.MakeFolder(L"work dir");
+  std::wstring workFolder = WithoutTrailingBackslash(root.Folder(L"work dir"));
   bool ready = GetFileAttributesW(workFolder.c_str()) != INVALID_FILE_ATTRIBUTES &&
-               CopyFileW(TempFolder::HelperPath(L"lv_launch_target.exe").c_str(), program.c_str(), FALSE) &&
-               CopyFileW(TempFolder::HelperPath(L"lv_launch_target.exe").c_str(),
-                         (root.path() + L"\\app.exe").c_str(), FALSE);
+               CopyFileW(HelperProgramPath(L"lv_launch_target.exe").c_str(), program.c_str(), FALSE) &&
+               CopyFileW(HelperProgramPath(L"lv_launch_target.exe").c_str(), (root.path() + L"app.exe").c_str(),
+                         FALSE);
 };
 
 TEST(DesktopLaunchTest, WithoutADesktopShellNothingStarts) {
@@ -112,7 +113,7 @@ TEST(DesktopLaunchTest, WithoutADesktopShellNothingStarts) {
   // Had anything started, it would have written its record by now.
   Sleep(1000);
   EXPECT_FALSE(ReadRecord(layout.appFolder).ran);
-  EXPECT_FALSE(ReadRecord(layout.root.path()).ran);
+  EXPECT_FALSE(ReadRecord(layout.root.pathWithoutSlash()).ran);
 }
 
 TEST(DesktopLaunchTest, StartsThatProgramInTheGivenFolderWithTheShellsToken) {
@@ -128,7 +129,7 @@ TEST(DesktopLaunchTest, StartsThatProgramInTheGivenFolderWithTheShellsToken) {
   ASSERT_TRUE(record.ran) << "the program did not start";
   EXPECT_EQ(WithoutTrailingBackslash(record.currentFolder), layout.workFolder);
   EXPECT_EQ(record.commandLine, L"\"" + layout.program + L"\"");
-  EXPECT_FALSE(ReadRecord(layout.root.path()).ran) << "the decoy app.exe ran";
+  EXPECT_FALSE(ReadRecord(layout.root.pathWithoutSlash()).ran) << "the decoy app.exe ran";
 }
 
 TEST(DesktopLaunchTest, AddressOpenCommandLine) {
@@ -166,10 +167,10 @@ TEST(DesktopLaunchTest, AnAddressOpensAsTheDesktopUser) {
 }
 
 TEST(DesktopLaunchTest, MissingProgramReportsFalse) {
-  TempFolder folder;
+  ScopedTempFolder folder;
   FakeShell shell;
   ASSERT_TRUE(shell.running());
-  EXPECT_FALSE(LaunchAsDesktopUser(folder.path() + L"\\no such program.exe", folder.path()));
+  EXPECT_FALSE(LaunchAsDesktopUser(folder.path() + L"no such program.exe", folder.pathWithoutSlash()));
 }
 
 TEST(DesktopLaunchTest, ShellOpenPassesTheParameters) {
@@ -183,12 +184,12 @@ TEST(DesktopLaunchTest, ShellOpenPassesTheParameters) {
   EXPECT_EQ(record.commandLine.substr(record.commandLine.size() - parameters.size()), parameters)
       << "command line: " << testing::PrintToString(record.commandLine);
   EXPECT_NE(record.commandLine.find(layout.program), std::wstring::npos);
-  EXPECT_FALSE(ReadRecord(layout.root.path()).ran) << "the decoy app.exe ran";
+  EXPECT_FALSE(ReadRecord(layout.root.pathWithoutSlash()).ran) << "the decoy app.exe ran";
 }
 
 TEST(DesktopLaunchTest, ShellOpenOfAMissingFileReportsFalse) {
-  TempFolder folder;
-  EXPECT_FALSE(ShellOpen(folder.path() + L"\\no such program.exe", L""));
+  ScopedTempFolder folder;
+  EXPECT_FALSE(ShellOpen(folder.path() + L"no such program.exe", L""));
 }
 
 }  // namespace

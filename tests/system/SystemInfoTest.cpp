@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "system/TempFolder.h"
+#include "support/HelperProgramPath.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -62,13 +63,13 @@ TEST(SystemInfoTest, OwnFileVersionComesFromTheVersionResource) {
 }
 
 TEST(SystemInfoTest, FilesWithoutVersionGiveEmptyText) {
-  TempFolder folder;
-  const std::wstring plain = folder.path() + L"\\plain.exe";
-  ASSERT_TRUE(folder.WriteFile(L"plain.exe", "MZ not really a program"));
+  ScopedTempFolder folder;
+  const std::wstring plain = folder.path() + L"plain.exe";
+  ASSERT_TRUE(ScopedTempFolder::Write(plain, "MZ not really a program"));
   EXPECT_EQ(FileVersionText(plain), "");
-  EXPECT_EQ(FileVersionText(folder.path() + L"\\missing.exe"), "");
+  EXPECT_EQ(FileVersionText(folder.path() + L"missing.exe"), "");
   // A real program without a version resource.
-  EXPECT_EQ(FileVersionText(folder.HelperPath(L"lv_launch_target.exe")), "");
+  EXPECT_EQ(FileVersionText(HelperProgramPath(L"lv_launch_target.exe")), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedTempFolder.h"
 #include "ui/render/GdiplusSession.h"
 #include "ui/render/ImageCache.h"
 #include "ui/resources/GlobalManager.h"
@@ -69,31 +70,23 @@ TEST(PngInfo, ReadsTheHeaderOnly) {
   EXPECT_FALSE(PngImageSize(nullptr, 0));
 }
 
-// A folder of its own as the current folder, for files read from disk.
+// A fresh folder of its own as the current folder, for files read from disk.
 class ScratchFolder {
  public:
   ScratchFolder() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    path_ = fs::path(temp) / (L"lv-skin-" + std::to_wstring(GetCurrentProcessId()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
     GetCurrentDirectoryW(MAX_PATH, previous_);
-    SetCurrentDirectoryW(path_.c_str());
+    SetCurrentDirectoryW(folder_.path().c_str());
   }
-  ~ScratchFolder() {
-    SetCurrentDirectoryW(previous_);
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
+  // Back to the previous folder before the scratch folder is deleted.
+  ~ScratchFolder() { SetCurrentDirectoryW(previous_); }
   void Write(const std::string& relative, const std::string& bytes) {
-    fs::path p = path_ / fs::u8path(relative);
+    fs::path p = fs::path(folder_.path()) / fs::u8path(relative);
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
  private:
-  fs::path path_;
+  ScopedTempFolder folder_;
   wchar_t previous_[MAX_PATH] = {};
 };
 

@@ -1,16 +1,24 @@
-// The installer's two real layouts, read from the skin archive embedded in
-// this test program, laid out as the windows show them.
+// The installer's two real layouts, laid out as the windows show them. Under
+// Windows they are read from the skin archive embedded in this test program,
+// through the toolkit's own loading; the host build reads the same skin files
+// from the source tree with the core alone.
 #include <gtest/gtest.h>
-#include <windows.h>
+
+#include <optional>
+#include <string>
 
 #include "UiTestSupport.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
 #include "ui/layout/BoxLayout.h"
+#ifdef _WIN32
 #include "ui/resources/GlobalManager.h"
 #include "ui/richedit/RichEdit.h"
 #include "ui/window/WinBackend.h"
+#else
+#include "SkinFiles.h"
+#endif
 
 namespace ui {
 namespace {
@@ -19,6 +27,7 @@ constexpr int kShadow = WindowLayout::kShadowWidth;
 
 class WindowLayoutsTest : public ::testing::Test {
  protected:
+#ifdef _WIN32
   static void SetUpTestSuite() {
     WinBackend::RegisterControls();
     ASSERT_TRUE(GlobalManager::OpenResZip(nullptr, 135, L"ZIP"));
@@ -28,16 +37,30 @@ class WindowLayoutsTest : public ::testing::Test {
     GlobalManager::Shutdown();
     GlobalManager::CloseResZip();
   }
+  static std::unique_ptr<WindowLayout> LoadLayout(const char* file) {
+    LayoutLoadResult r = GlobalManager::LoadWindowLayout("zelqa", file);
+    EXPECT_NE(r.layout, nullptr) << r.message << ": " << r.parse.Description() << " at " << r.parse.offset;
+    return std::move(r.layout);
+  }
+  static std::optional<UiSize> ImageSize(const std::string& file) { return GlobalManager::ImageSize("zelqa", file); }
+#else
+  static void SetUpTestSuite() { testing_support::SkinFiles::Open(); }
+  static std::unique_ptr<WindowLayout> LoadLayout(const char* file) {
+    return testing_support::SkinFiles::LoadLayout("zelqa", file);
+  }
+  static std::optional<UiSize> ImageSize(const std::string& file) {
+    return testing_support::SkinFiles::ImageSize("zelqa", file);
+  }
+#endif
 
   void Load(const char* file) {
-    LayoutLoadResult r = GlobalManager::LoadWindowLayout("zelqa", file);
-    ASSERT_NE(r.layout, nullptr) << r.message << ": " << r.parse.Description() << " at " << r.parse.offset;
-    window_ = std::move(r.layout);
+    window_ = LoadLayout(file);
+    ASSERT_NE(window_, nullptr);
     Relayout();
   }
   void Relayout() {
     BoxLayout engine(LayoutDelegate{testing_support::FakeMeasure, [](const std::string& file) {
-                                      return GlobalManager::ImageSize("zelqa", file);
+                                      return ImageSize(file);
                                     }});
     UiSize size = window_->WindowSize();
     layout_ = engine.CalculateProposedLayout(*window_->shadowBox(), UiRect{0, 0, size.cx, size.cy});
@@ -97,9 +120,13 @@ TEST_F(WindowLayoutsTest, InstallerWindowOpensOnPageZero) {
   EXPECT_EQ(window_->Find<Label>("progress_msg")->text(), "正在安装，请不要关闭：1%");
   EXPECT_EQ(window_->Find<Label>("progress_msg")->textColor(ControlState::kNormal), 0xFF333333u);
   EXPECT_TRUE(window_->Find<CheckBox>("opt_user")->selected());
+#ifdef _WIN32
   auto* licence = window_->Find<RichEdit>("edt_shouquan");
   ASSERT_NE(licence, nullptr);
   EXPECT_TRUE(licence->multiLine() && licence->readOnly() && licence->vScrollBar() && licence->rich());
+#else
+  EXPECT_NE(window_->FindControl("edt_shouquan"), nullptr);
+#endif
   EXPECT_EQ(window_->Find<Label>("opt_back")->text(), "<返回");
 }
 

@@ -1,8 +1,8 @@
 """The installer window under real X input (xdotool) on the rig's display:
 hot frames, the consent box, dragging the window by its background, and the
 licence box's scrolling and selection. What the window shows is read back
-from screenshots of the display; positions come from the skin's layout
-(content coordinates, inside the 14-pixel shadow)."""
+from screenshots of the display; positions come from the layout engine
+through lvui (content coordinates, inside the window's shadow border)."""
 import os
 import subprocess
 import time
@@ -11,24 +11,25 @@ import unittest
 from PIL import Image, ImageGrab
 
 import lvrig
+import lvui
 
-SHADOW = 14
 TITLE = "安装程序"
-SKIN = os.path.join(lvrig.SOURCE, "resources", "themes", "default", "zelqa")
-PUBLIC = os.path.join(lvrig.SOURCE, "resources", "themes", "default", "public")
+SKIN = lvui.SKIN
 
-# Page 0 (controls.xml): the install button, the consent box, the licence
-# link and a point of plain background.
-INSTALL = (191, 283, 410, 347)
-INSTALL_PROBE = (215, 325)
-CONSENT_PROBE = (28, 380)
-LICENCE_LINK = (186, 382)
+# Page 0: the install button, a point on it off its text (the left end of
+# the button's picture), the consent box, the licence link and a point of
+# plain background.
+INSTALL = lvui.INSTALL_BUTTON
+INSTALL_PROBE = (INSTALL[0] + 24, INSTALL[1] + 42)
+CONSENT_PROBE = lvui.CONSENT
+LICENCE_LINK = lvui.LICENCE_LINK
 BACKGROUND = (100, 200)
 # Page 4's way back to page 0.
-BACK = (30, 17)
-# Page 4: the licence box and its 14-pixel bar.
-BOX = (45, 45, 555, 259)
-BAR_X = BOX[2] - 7
+BACK = lvui.BACK
+# Page 4: the licence box, its text area and the middle of its bar.
+BOX = lvui.LICENCE_EDIT
+TEXT = lvui.LICENCE_BOX
+BAR_X = lvui.centre(lvui.LICENCE_BAR)[0]
 # The thumb image's rounded ends are nearly transparent for a few rows.
 THUMB_END = 4
 
@@ -79,7 +80,8 @@ class InstallerWindow:
     def origin(self):
         """Screen position of the content's top-left corner (inside the shadow)."""
         values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", self.wid).split())
-        return int(values["X"]) + SHADOW, int(values["Y"]) + SHADOW
+        dx, dy = lvui.content_offset()
+        return int(values["X"]) + dx, int(values["Y"]) + dy
 
     def screen(self, x, y):
         ox, oy = self.origin()
@@ -108,8 +110,9 @@ class InstallerWindow:
     def shot(self):
         """The window's content as an image in content coordinates."""
         ox, oy = self.origin()
+        w, h = lvui.content_size()
         img = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
-        return img.crop((ox, oy, ox + 600, oy + 400))
+        return img.crop((ox, oy, ox + w, oy + h))
 
 
 class PageZeroInputTest(unittest.TestCase):
@@ -128,6 +131,14 @@ class PageZeroInputTest(unittest.TestCase):
 
     def pixel(self, x, y):
         return self.win.shot().getpixel((x, y))
+
+    def test_the_window_is_as_large_as_the_layout_engine_lays_it_out(self):
+        # The positions all drivers use come from the engine's layout in
+        # window coordinates: the real window must have that size, shadow
+        # border included.
+        laid = lvui.layout(lvui.INSTALLER_LAYOUT)
+        values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", self.win.wid).split())
+        self.assertEqual((int(values["WIDTH"]), int(values["HEIGHT"])), (laid.window[2], laid.window[3]))
 
     def test_install_button_turns_hot_under_the_mouse(self):
         bt2 = os.path.join(SKIN, "bt2.png")
@@ -191,7 +202,7 @@ def thumb_span(img):
 
 
 def text_area(img):
-    return img.crop((BOX[0], BOX[1], BOX[2] - 14, BOX[3]))
+    return img.crop(TEXT)
 
 
 def dark_pixels(img):

@@ -86,7 +86,7 @@ class InstallerWindowTest(unittest.TestCase):
         # Unticked consent: no install button does anything, on any page.
         lvui.click(*lvui.CONSENT)
         unticked = lvui.content()
-        self.assertNotEqual(unticked.crop((20, 372, 36, 388)).tobytes(), page0.crop((20, 372, 36, 388)).tobytes())
+        self.assertNotEqual(unticked.crop(lvui.CONSENT_BOX).tobytes(), page0.crop(lvui.CONSENT_BOX).tobytes())
         lvui.click(*lvui.INSTALL_PAGE0)
         lvui.click(*lvui.LICENCE_LINK)
         lvui.click(*lvui.INSTALL_LICENCE)
