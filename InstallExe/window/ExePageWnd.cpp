@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "app/ProductConstants.h"
 #include "base/ScopedComPtr.h"
 #include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
 #include "install/InstallFiles.h"
+#include "product/ProductConstants.h"
 #include "system/DesktopLaunch.h"
 #include "system/ScopedComInit.h"
 #include "system/ShellFolders.h"
@@ -265,6 +265,8 @@ void ExePageWnd::ShowProgress(double value, const std::wstring& text) {
   if (progressBar_) progressBar_->SetValue(value);
   if (progressLabel_) progressLabel_->SetText(ui::Utf16ToUtf8(text));
 }
+
+void ExePageWnd::ShowFinishedPage() { ShowPage(kPageFinished); }
 
 void ExePageWnd::ShowInstallFailed(InstallOutcome outcome) {
   // Without a word the user would watch a progress bar that never moves.

@@ -33,9 +33,6 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   explicit ExePageWnd(std::shared_ptr<FlowEventQueue> flowEvents);
   ~ExePageWnd() override;
 
-  // Makes page `index` visible and every other page invisible; an index
-  // without a page hides them all.
-  void ShowPage(int index) override;
   // The location page for the current `installDir` base: appends the product
   // key folder and shows the folder and the space line.
   void UpdateLocationPage();
@@ -68,9 +65,14 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   void CloseOrAsk();
   void OpenPrompt(MessageWnd::Mode mode);
   void SetLabelText(const char* name, const std::wstring& text);
+  // Makes page `index` (the numbering of controls.xml, private to this
+  // window) visible and every other page invisible; an index without a page
+  // hides them all.
+  void ShowPage(int index);
 
   // InstallView
   void ShowProgress(double value, const std::wstring& text) override;
+  void ShowFinishedPage() override;
   void ShowInstallFailed(InstallOutcome outcome) override;
 
   const std::shared_ptr<FlowEventQueue> flowEvents_;

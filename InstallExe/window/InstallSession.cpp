@@ -4,12 +4,8 @@
 
 #include <utility>
 
-#include "app/ProductConstants.h"
 #include "base/ThreadManager.h"
-#include "install/InstallRecord.h"
-#include "install/PostInstallActions.h"
-#include "install/Shortcuts.h"
-#include "install/UninstallEntry.h"
+#include "product/ProductConstants.h"
 #include "window/FlowReport.h"
 #include "window/ProgressText.h"
 
@@ -23,7 +19,7 @@ InstallSession::InstallSession(const InstallContext& context, InstallView* view,
       packageUrl_(kPackageUrl) {}
 
 InstallOutcome InstallSession::RunInstallJob() {
-  InstallJob job(*this, context_.installDir, MainExePath(context_));
+  InstallJob job(*this, context_);
   job.SetPackageUrl(packageUrl_);
   const InstallOutcome outcome = job.Run();
   if ((outcome == InstallOutcome::kDownloadFailed || outcome == InstallOutcome::kPackageBroken) && !stop_) {
@@ -58,20 +54,13 @@ void InstallSession::RelayProgress(double value, std::wstring text) {
   });
 }
 
-void InstallSession::WriteUninstallEntry() { ::WriteUninstallEntry(context_); }
-
-void InstallSession::WriteInstallRecord() { ::WriteInstallRecord(context_); }
-
-void InstallSession::CreateShortcuts() { ::CreateShortcuts(context_); }
-
-void InstallSession::RunPostInstallActions() { ::RunPostInstallActions(context_); }
-
 void InstallSession::ReportFlowEvent(const char* node, const char* fathernode) {
   // The job's events are its last word: it ends only when the request has,
   // as the process ends only after the job.
   flowEvents_->WaitUntilSent(PostFlowEvent(*flowEvents_, context_, node, fathernode), FlowEventQueue::kNoLimit);
 }
 
-void InstallSession::ShowFinishedPage() {
-  PostToView([](InstallView& view) { view.ShowPage(3); });
+void InstallSession::OnInstallFinished() {
+  finished_ = true;
+  PostToView([](InstallView& view) { view.ShowFinishedPage(); });
 }

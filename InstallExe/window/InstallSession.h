@@ -1,6 +1,7 @@
 // One installation started from the installer window: the job's own copy of
 // the install context, the flags the window and the job share, and the job's
-// way back to the window.
+// way back to the window. The session observes the job (InstallJobHost); the
+// job does its steps itself.
 //
 // Lifetime: the window and the job task share the session. The job keeps it
 // for as long as it runs, so a window that is closed (and deleted) while the
@@ -46,16 +47,13 @@ class InstallSession : public InstallJobHost {
 
   const InstallContext& context() const { return context_; }
 
-  // InstallJobHost: the job's steps that need the window or the context.
+  // InstallJobHost: what the window shows of the job, and its events.
   void ReportInstallProgress(int percent) override;
   bool OnDownloadProgress(int64_t total, int64_t received, double speed) override;
-  void WriteUninstallEntry() override;
-  void WriteInstallRecord() override;
-  void CreateShortcuts() override;
-  void RunPostInstallActions() override;
   void ReportFlowEvent(const char* node, const char* fathernode) override;
-  void ShowFinishedPage() override;
-  void SetInstallFinished() override { finished_ = true; }
+  // Sets installFinished, then posts the finished page: a close on that page
+  // never asks whether to abandon an installation that is complete.
+  void OnInstallFinished() override;
   bool StopRequested() override { return stop_; }
 
   // For tests: the package's address instead of the product's.

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/ProductConstants.h"
+#include "product/ProductConstants.h"
 #include "system/DesktopLaunch.h"
 #include "system/TextConvert.h"
 #include "ui/controls/Button.h"
