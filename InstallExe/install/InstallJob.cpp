@@ -13,6 +13,7 @@
 #include "net/HttpClient.h"
 #include "product/ProductConstants.h"
 #include "system/DesktopLaunch.h"
+#include "system/FileUtil.h"
 
 // Rows 6, 8 and 9 are the same server on purpose: it is tried three times.
 const char* const InstallJob::kFallbackDnsServers[9] = {
