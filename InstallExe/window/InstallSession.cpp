@@ -9,11 +9,10 @@
 #include "window/FlowReport.h"
 #include "window/ProgressText.h"
 
-InstallSession::InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive,
+InstallSession::InstallSession(const InstallContext& context, nbase::WeakPtr<InstallView> view,
                                std::shared_ptr<FlowEventQueue> flowEvents)
     : context_(context),
-      view_(view),
-      viewAlive_(std::move(viewAlive)),
+      view_(std::move(view)),
       progress_(std::make_shared<ProgressRelay>()),
       flowEvents_(std::move(flowEvents)),
       packageUrl_(kPackageUrl) {}
@@ -29,8 +28,8 @@ InstallOutcome InstallSession::RunInstallJob() {
 }
 
 void InstallSession::PostToView(std::function<void(InstallView&)> update) {
-  nbase::PostTask(nbase::kThreadUi, [alive = viewAlive_, view = view_, update = std::move(update)] {
-    if (alive.expired()) return;
+  nbase::PostTask(nbase::kThreadUi, [view = view_, update = std::move(update)] {
+    if (!view) return;
     update(*view);
   });
 }

@@ -6,8 +6,8 @@
 // Lifetime: the window and the job task share the session. The job keeps it
 // for as long as it runs, so a window that is closed (and deleted) while the
 // job runs leaves the job with everything it reads. The job reaches the
-// window only through tasks posted to the UI thread, which check there (where
-// windows are destroyed) that the window still exists before touching it.
+// window only through tasks posted to the UI thread, which test the view's
+// weak pointer there (where windows are destroyed) before touching it.
 //
 // Threading: RunInstallJob and the InstallJobHost operations run on the misc
 // thread; RequestStop and installFinished may be called from any thread.
@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "base/WeakPtr.h"
 #include "install/InstallContext.h"
 #include "install/InstallJobHost.h"
 #include "net/FlowEventQueue.h"
@@ -26,10 +27,9 @@
 
 class InstallSession : public InstallJobHost {
  public:
-  // `viewAlive` is the window's liveness flag; it expires when the window
-  // object is deleted. The job's statistics events go through `flowEvents`,
-  // behind the window's own.
-  InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive,
+  // `view` becomes null when the window object is deleted. The job's
+  // statistics events go through `flowEvents`, behind the window's own.
+  InstallSession(const InstallContext& context, nbase::WeakPtr<InstallView> view,
                  std::shared_ptr<FlowEventQueue> flowEvents);
 
   // The whole job: download, extraction, registration, launch, finished
@@ -67,8 +67,8 @@ class InstallSession : public InstallJobHost {
   void RelayProgress(double value, std::wstring text);
 
   const InstallContext context_;
-  InstallView* const view_;
-  const std::weak_ptr<char> viewAlive_;
+  // Copied into each posted task and used only on the UI thread.
+  const nbase::WeakPtr<InstallView> view_;
   // Shared with the posted task, which may run after the session is gone.
   const std::shared_ptr<ProgressRelay> progress_;
   const std::shared_ptr<FlowEventQueue> flowEvents_;

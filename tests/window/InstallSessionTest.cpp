@@ -15,7 +15,7 @@
 
 #include "base/FrameworkThread.h"
 #include "base/ThreadManager.h"
-#include "base/WeakCallback.h"
+#include "base/WeakPtr.h"
 #include "window/FlowReport.h"
 #include "window/InstallSession.h"
 
@@ -47,7 +47,7 @@ class UiThread : public nbase::FrameworkThread {
 };
 
 // Records what the session asks of the window, with the thread it ran on.
-class RecordingView : public InstallView, public nbase::SupportWeakCallback {
+class RecordingView : public InstallView {
  public:
   struct Call {
     std::string what;
@@ -56,6 +56,7 @@ class RecordingView : public InstallView, public nbase::SupportWeakCallback {
     DWORD thread;
   };
   explicit RecordingView(std::vector<Call>* calls) : calls_(calls) {}
+  nbase::WeakPtr<RecordingView> GetWeakPtr() const { return weakFactory_.GetWeakPtr(); }
   // Asked when the finished page shows, for the flag a close then reads.
   std::function<bool()> installFinished;
   void ShowProgress(double value, const std::wstring& text) override {
@@ -71,6 +72,7 @@ class RecordingView : public InstallView, public nbase::SupportWeakCallback {
 
  private:
   std::vector<Call>* calls_;
+  nbase::WeakPtrFactory<RecordingView> weakFactory_{this};
 };
 
 class InstallSessionTest : public ::testing::Test {
@@ -88,7 +90,7 @@ class InstallSessionTest : public ::testing::Test {
       std::lock_guard<std::mutex> lock(sentMutex_);
       sent_.push_back(event.node);
     });
-    session_ = std::make_unique<InstallSession>(context, view_.get(), view_->GetWeakFlag(), flowEvents_);
+    session_ = std::make_unique<InstallSession>(context, view_->GetWeakPtr(), flowEvents_);
     view_->installFinished = [this] { return session_->installFinished(); };
   }
   void TearDown() override {
