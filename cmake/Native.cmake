@@ -14,8 +14,8 @@ target_compile_options(lumivane_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>)
 
 # The same include roots as the cross build, so the same #include lines hold.
-configure_file(${CMAKE_SOURCE_DIR}/InstallExe/app/BuildSettings.h.in
-               ${CMAKE_BINARY_DIR}/generated/app/BuildSettings.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/InstallExe/product/BuildSettings.h.in
+               ${CMAKE_BINARY_DIR}/generated/product/BuildSettings.h @ONLY)
 
 function(lumivane_native_library name)
   cmake_parse_arguments(A "" "ROOT" "SOURCES;LIBS" ${ARGN})

@@ -4,9 +4,9 @@
 
 #include <cwchar>
 
-#include "app/ProductConstants.h"
 #include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
+#include "product/ProductConstants.h"
 #include "ui/resources/GlobalManager.h"
 #include "window/ExePageWnd.h"
 

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "app/MainThread.h"
-#include "app/ProductConstants.h"
 #include "base/ScopedHandle.h"
 #include "base/StartupTrace.h"
+#include "product/ProductConstants.h"
 #include "system/SystemLibrary.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {

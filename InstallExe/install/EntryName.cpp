@@ -56,8 +56,6 @@ bool IsSafeComponent(const std::wstring& component) {
 
 }  // namespace
 
-bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 std::wstring CleanEntryName(std::wstring name) {
   for (;;) {
     if (name.size() >= 2 && name[1] == L':') {
@@ -84,19 +82,6 @@ bool IsSafeEntryName(const std::wstring& name) {
     start = end + 1;
   }
   return namesSomething;
-}
-
-bool EndsWithSeparator(const std::wstring& name) { return !name.empty() && IsPathSeparator(name.back()); }
-
-std::wstring StripTrailingSeparators(std::wstring path) {
-  while (EndsWithSeparator(path)) path.pop_back();
-  return path;
-}
-
-std::wstring ParentFolder(const std::wstring& path) {
-  std::wstring folder = StripTrailingSeparators(path);
-  while (!folder.empty() && !IsPathSeparator(folder.back())) folder.pop_back();
-  return StripTrailingSeparators(folder);
 }
 
 std::wstring EntryTargetPath(const std::wstring& installDir, const std::wstring& name, bool directory) {

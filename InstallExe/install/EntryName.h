@@ -12,14 +12,17 @@
 
 #include <string>
 
+#include "system/FileUtil.h"
+
 // Longest path the Win32 file functions accept without the "\\?\" prefix, not
 // counting the terminator; and the longest folder path CreateDirectoryW
 // accepts (room must remain for an 8.3 name).
 constexpr size_t kMaxPathChars = 259;
 constexpr size_t kMaxFolderChars = 247;
 
-// True for '\\' and '/': entry names keep the separators they were stored with.
-bool IsPathSeparator(wchar_t c);
+// The separator and parent rules (IsPathSeparator, EndsWithSeparator,
+// StripTrailingSeparators, ParentFolder) are FileUtil's: entry names keep the
+// separators they were stored with, and both kinds count.
 
 // Applies, until none of them changes the name: drop a drive prefix (second
 // character ':'); drop one leading separator; drop everything up to and
@@ -33,17 +36,6 @@ std::wstring CleanEntryName(std::wstring name);
 // the component "."), or is a device name (CON, NUL, COM1, LPT1, CONIN$, ...,
 // also with an extension).
 bool IsSafeEntryName(const std::wstring& name);
-
-// True when the name ends with a separator, as directory entries are stored.
-bool EndsWithSeparator(const std::wstring& name);
-
-// `path` without its trailing separators.
-std::wstring StripTrailingSeparators(std::wstring path);
-
-// The folder part of `path` (trailing separators ignored, the separators
-// before the last component dropped); "" when `path` has no separator.
-// "C:\\a\\b/c.txt" -> "C:\\a\\b", "C:\\a\\sub/" -> "C:\\a".
-std::wstring ParentFolder(const std::wstring& path);
 
 // installDir + name, or "" when the name is unsafe or the result is too long
 // for the Win32 file functions (over kMaxPathChars, or a folder to create

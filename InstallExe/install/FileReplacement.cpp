@@ -6,6 +6,7 @@
 #include <random>
 
 #include "install/EntryName.h"
+#include "system/FileUtil.h"
 #include "system/TextConvert.h"
 
 std::string RandomNumberText() {

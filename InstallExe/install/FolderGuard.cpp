@@ -4,6 +4,7 @@
 
 #include "install/EntryName.h"
 #include "install/InstallFiles.h"
+#include "system/FileUtil.h"
 
 namespace {
 

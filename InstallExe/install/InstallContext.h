@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/ProductConstants.h"
+#include "product/ProductConstants.h"
 
 struct InstallContext {
   // Per-user install identifier: 32 lower-case hexadecimal digits.

@@ -8,11 +8,7 @@
 
 #include "base/ScopedHandle.h"
 #include "install/EntryName.h"
-
-bool IsFolder(const std::wstring& path) {
-  DWORD attributes = GetFileAttributesW(StripTrailingSeparators(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+#include "system/FileUtil.h"
 
 int64_t QueryFileSize(const std::wstring& path) {
   // FindFirstFileW takes the last component as a pattern: a path ending with
@@ -23,25 +19,6 @@ int64_t QueryFileSize(const std::wstring& path) {
   nbase::ScopedFindHandle find(FindFirstFileW(path.c_str(), &found));
   if (!find.valid()) return -1;
   return static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
-}
-
-std::wstring TempFolderPath() {
-  wchar_t buffer[MAX_PATH + 1];
-  DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-  if (length == 0 || length > MAX_PATH) return std::wstring();
-  return std::wstring(buffer, length);
-}
-
-bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>* created) {
-  std::vector<std::wstring> missing;
-  for (std::wstring f = StripTrailingSeparators(folder); !f.empty(); f = ParentFolder(f)) {
-    if (GetFileAttributesW(f.c_str()) != INVALID_FILE_ATTRIBUTES) break;
-    missing.push_back(f);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (CreateDirectoryW(it->c_str(), nullptr) && created) created->push_back(*it);
-  }
-  return IsFolder(StripTrailingSeparators(folder));
 }
 
 nbase::ScopedHandle HoldRealFolder(const std::wstring& path) {

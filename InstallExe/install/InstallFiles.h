@@ -1,4 +1,5 @@
-// Thin adapters over the Win32 file functions that extraction uses.
+// Thin adapters over the Win32 file functions that extraction uses (on top
+// of the shared ones in FileUtil.h).
 #pragma once
 
 #include <cstdint>
@@ -6,24 +7,12 @@
 #include <vector>
 
 #include "base/ScopedHandle.h"
-
-// True when `path` (trailing separators ignored) names an existing folder.
-bool IsFolder(const std::wstring& path);
+#include "system/FileUtil.h"
 
 // Size of the file at `path` as the directory listing reports it
 // (FindFirstFileW), or -1 when nothing is found there, also when the path
 // ends with a separator.
 int64_t QueryFileSize(const std::wstring& path);
-
-// The user's temporary folder as GetTempPathW reports it (ending with a
-// backslash), or "" when the system gives none that fits MAX_PATH.
-std::wstring TempFolderPath();
-
-// Creates `folder` and any missing folders above it, one level at a time from
-// the outermost missing one. True when `folder` exists as a folder afterwards.
-// When `created` is given, the folders this call made are appended to it,
-// outermost first, so a caller can take them away again.
-bool CreateMissingFolders(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
 
 // Opens the folder at `path` itself (not what a link there points at) and
 // returns the handle when it is a real folder: a directory without a

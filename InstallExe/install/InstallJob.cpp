@@ -5,14 +5,15 @@
 #include <optional>
 #include <utility>
 
-#include "app/ProductConstants.h"
 #include "install/InstallFiles.h"
 #include "install/PackageExtractor.h"
 #include "install/PackageFile.h"
 #include "install/ZipArchive.h"
 #include "install/ZipDirectoryCheck.h"
 #include "net/HttpClient.h"
+#include "product/ProductConstants.h"
 #include "system/DesktopLaunch.h"
+#include "system/FileUtil.h"
 
 // Rows 6, 8 and 9 are the same server on purpose: it is tried three times.
 const char* const InstallJob::kFallbackDnsServers[9] = {
@@ -20,10 +21,10 @@ const char* const InstallJob::kFallbackDnsServers[9] = {
     "101.226.4.6",  "123.125.81.6",    "101.226.4.6",     "101.226.4.6",
 };
 
-InstallJob::InstallJob(InstallJobHost& host, std::wstring installDir, std::wstring mainExePath)
+InstallJob::InstallJob(InstallJobHost& host, const InstallContext& context)
     : host_(host),
-      installDir_(std::move(installDir)),
-      mainExePath_(std::move(mainExePath)),
+      context_(context),
+      registration_(RegistrationSteps::ForProduct()),
       packageUrl_(kPackageUrl),
       tempFolder_(TempFolderPath()) {}
 
@@ -91,7 +92,7 @@ InstallOutcome InstallJob::Run() {
   }
   if (host_.StopRequested()) return InstallOutcome::kStopped;
 
-  PackageExtractor extractor(installDir_, [this](int percent) { host_.ReportInstallProgress(percent); });
+  PackageExtractor extractor(context_.installDir, [this](int percent) { host_.ReportInstallProgress(percent); });
   extractor.SetStopCheck([this] { return host_.StopRequested(); });
   extractor.SetAsideFolder(package->folder());
   const ExtractionResult extraction = extractor.ExtractPackage(package->handle());
@@ -107,18 +108,19 @@ InstallOutcome InstallJob::Run() {
 
   // The files are in place: registration follows even after a quit, so the
   // Uninstall entry always describes what is on disk.
-  host_.WriteUninstallEntry();
-  host_.WriteInstallRecord();
-  host_.ReportInstallProgress(96);
-  host_.CreateShortcuts();
-  host_.RunPostInstallActions();
-  host_.ReportInstallProgress(97);
-  // A user who chose to quit did not ask for the product to open.
-  if (!host_.StopRequested()) LaunchAsDesktopUser(mainExePath_, installDir_);
-  // Finished before the page shows: a close on the finished page must
-  // never ask whether to abandon an installation that is complete.
-  host_.SetInstallFinished();
-  host_.ShowFinishedPage();
+  Register();
+  host_.OnInstallFinished();
   host_.ReportFlowEvent("succeed", "install");
   return InstallOutcome::kInstalled;
+}
+
+void InstallJob::Register() {
+  registration_.writeUninstallEntry(context_);
+  registration_.writeInstallRecord(context_);
+  host_.ReportInstallProgress(96);
+  registration_.createShortcuts(context_);
+  registration_.runPostInstallActions(context_);
+  host_.ReportInstallProgress(97);
+  // A user who chose to quit did not ask for the product to open.
+  if (!host_.StopRequested()) LaunchAsDesktopUser(MainExePath(context_), context_.installDir);
 }

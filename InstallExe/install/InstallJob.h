@@ -1,7 +1,8 @@
 // The install job: download the package archive (with the DNS-server
-// retries), extract it, register the product, start it and switch the window
-// to its finished page. It runs on the misc thread and reaches the window
-// only through its host, whose operations post to the UI thread.
+// retries), extract it, register the product, start it and tell the window
+// that the installation has finished. It runs on the misc thread and does
+// every step itself with the install context; the window only observes it
+// through its host, whose operations post to the UI thread.
 //
 // Success means installed: "succeed" is sent and the finished page shown only
 // once every file of the package is in place and registered. A download that
@@ -13,8 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "install/InstallContext.h"
 #include "install/InstallJobHost.h"
 #include "install/InstallOutcome.h"
+#include "install/RegistrationSteps.h"
 #include "net/HttpClient.h"
 
 class InstallJob {
@@ -28,14 +31,17 @@ class InstallJob {
   // (empty for the first, system-resolved attempt).
   using AttemptObserver = std::function<void(const std::string& dnsServers)>;
 
-  // `installDir` ends with a backslash; `mainExePath` is the product's main
-  // executable under it. The package comes from `packageUrl` into a
+  // Installs into `context.installDir` and starts MainExePath(context); the
+  // registration steps read `context`, which must outlive the job and not
+  // change while it runs. The package comes from `packageUrl` into a
   // PackageFile under `tempFolder` (by default the user's temporary folder).
-  InstallJob(InstallJobHost& host, std::wstring installDir, std::wstring mainExePath);
+  InstallJob(InstallJobHost& host, const InstallContext& context);
 
   void SetPackageUrl(std::string url) { packageUrl_ = std::move(url); }
   void SetTempFolder(std::wstring folder) { tempFolder_ = std::move(folder); }
   void SetAttemptObserver(AttemptObserver observer) { observer_ = std::move(observer); }
+  // For tests: other registration steps than the product's own.
+  void SetRegistrationSteps(RegistrationSteps steps) { registration_ = std::move(steps); }
 
   // Runs every step; returns when the job has finished, failed or stopped.
   // A stop request is honoured until the files start to be put in place;
@@ -56,9 +62,13 @@ class InstallJob {
   bool Download(HANDLE archive);
   void Attempt(HANDLE archive, const std::string& dnsServers);
 
+  // The registration (Uninstall entry, install record, shortcuts,
+  // post-install actions) and the launch of the product.
+  void Register();
+
   InstallJobHost& host_;
-  const std::wstring installDir_;
-  const std::wstring mainExePath_;
+  const InstallContext& context_;
+  RegistrationSteps registration_;
   std::string packageUrl_;
   std::wstring tempFolder_;
   AttemptObserver observer_;

@@ -9,6 +9,7 @@
 #include "install/InstallFiles.h"
 #include "install/StagingArea.h"
 #include "install/ZipArchive.h"
+#include "system/FileUtil.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ProductConstants.h"
 #include "install/InstallContext.h"
+#include "product/ProductConstants.h"
 
 // File names are relative to the install folder; DLL lists separate names
 // with '|'.

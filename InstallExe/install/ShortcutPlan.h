@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProductConstants.h"
+#include "product/ProductConstants.h"
 
 // The shared folder on the all-users desktop that some machines keep for
 // commonly used programs; a link is added there only when it already exists.

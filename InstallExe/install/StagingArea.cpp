@@ -8,6 +8,7 @@
 #include "install/FileReplacement.h"
 #include "install/FolderGuard.h"
 #include "install/InstallFiles.h"
+#include "system/FileUtil.h"
 
 StagingArea::StagingArea(std::wstring installDir) : installDir_(std::move(installDir)) {}
 

@@ -7,21 +7,13 @@
 #include "install/EntryTimes.h"
 #include "install/EntryName.h"
 #include "install/InstallFiles.h"
+#include "system/FileUtil.h"
 #include "system/TextConvert.h"
 
 namespace {
 
 constexpr unsigned kChunkSize = 16384;
 constexpr uLong kMaxNameBytes = 0xFFFF;  // the name length field is 16 bits
-
-// The "current file" minizip opens inside the archive; closing it checks
-// the data against its CRC.
-struct CurrentFileTraits {
-  static unzFile InvalidValue() { return nullptr; }
-  static bool IsValid(unzFile file) { return file != nullptr; }
-  static void Free(unzFile file) { unzCloseCurrentFile(file); }
-};
-using ScopedCurrentFile = nbase::ScopedGeneric<unzFile, CurrentFileTraits>;
 
 // The extended timestamp of the current entry's local header, which minizip
 // reads only once the entry has been opened.
@@ -127,7 +119,7 @@ int ZipArchive::WriteCurrentEntry(const ZipEntry& entry, const std::wstring& pat
   if (options.createFolders) CreateMissingFolders(ParentFolder(path));
   int result = unzOpenCurrentFile(file_.get());
   if (result != UNZ_OK) return result;
-  ScopedCurrentFile current(file_.get());
+  ScopedUnzCurrentFile current(file_.get());
   EntryTimes times = ComputeEntryTimes(entry.dosDateTime, ReadLocalTimestamp(file_.get()));
 
   DWORD attributes = entry.attributes & ~FILE_ATTRIBUTE_DIRECTORY;

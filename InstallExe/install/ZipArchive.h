@@ -12,6 +12,7 @@
 #include <unzip.h>
 
 #include "install/BufferedZipFile.h"
+#include "install/ZipHandles.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +58,7 @@ class ZipArchive {
   ZipArchive& operator=(const ZipArchive&) = delete;
   ~ZipArchive();
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_.valid(); }
 
   // Number of entries the archive declares; 0 when not open.
   uint64_t EntryCount() const { return count_; }
@@ -92,10 +93,6 @@ class ZipArchive {
   uint64_t SystemReads() const { return *systemReads_; }
 
  private:
-  struct UnzCloser {
-    void operator()(void* file) const { unzClose(file); }
-  };
-
   // Opens the archive through minizip once `source_` is set.
   void Open(const std::wstring& path);
   // Makes entry `index` minizip's current entry and reads its record.
@@ -105,7 +102,7 @@ class ZipArchive {
   // Heap-held so the file functions can point at it before file_ exists.
   std::unique_ptr<uint64_t> systemReads_;
   BufferedZipFile::Source source_;
-  std::unique_ptr<void, UnzCloser> file_;
+  ScopedUnzFile file_;
   uint64_t count_ = 0;
   // Index of minizip's current entry and whether minizip could read its
   // record (it cannot step past one it could not).

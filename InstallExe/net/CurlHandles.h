@@ -3,17 +3,21 @@
 
 #include <curl/curl.h>
 
-#include <memory>
+#include "base/ScopedGeneric.h"
 
-struct CurlEasyDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+struct CurlEasyTraits {
+  static CURL* InvalidValue() { return nullptr; }
+  static bool IsValid(CURL* handle) { return handle != nullptr; }
+  static void Free(CURL* handle) { curl_easy_cleanup(handle); }
 };
 // A transfer handle; curl_easy_cleanup runs when the owner goes.
-using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+using CurlEasy = nbase::ScopedGeneric<CURL*, CurlEasyTraits>;
 
-struct CurlHeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+struct CurlHeaderListTraits {
+  static curl_slist* InvalidValue() { return nullptr; }
+  static bool IsValid(curl_slist* list) { return list != nullptr; }
+  static void Free(curl_slist* list) { curl_slist_free_all(list); }
 };
 // A request-header list; libcurl keeps only a pointer to it, so the list must
 // outlive the transfer that uses it.
-using CurlHeaderList = std::unique_ptr<curl_slist, CurlHeaderListDeleter>;
+using CurlHeaderList = nbase::ScopedGeneric<curl_slist*, CurlHeaderListTraits>;

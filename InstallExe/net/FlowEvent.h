@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ProductConstants.h"
+#include "product/ProductConstants.h"
 
 struct FlowEvent {
   std::string appid;       // the product's application id

@@ -10,6 +10,7 @@
 #include "net/CurlTrace.h"
 #include "net/HttpRequestText.h"
 #include "net/TlsTrust.h"
+#include "system/FileUtil.h"
 
 namespace {
 
@@ -34,15 +35,10 @@ struct ProgressRelayRecord {
   DownloadProgressCallback callback;
 };
 
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // Creates the folder that is to hold `fileName`, when the name has one.
 void CreateParentFolder(const std::wstring& fileName) {
   const size_t separator = fileName.find_last_of(L"\\/");
-  if (separator != std::wstring::npos) HttpClient::CreateDirectories(fileName.substr(0, separator));
+  if (separator != std::wstring::npos) CreateMissingFolders(fileName.substr(0, separator));
 }
 
 // Settings every handle shares: verification against the Windows certificate
@@ -271,15 +267,4 @@ bool HttpClient::DownloadToHandle(void* target, const char* url, const std::stri
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) return false;
   if (!url || !*url) return false;
   return PerformDownload(target, url, dnsServers, &WriteToHandle, file, progress, limits, chainBuilder_).ok();
-}
-
-bool HttpClient::CreateDirectories(const std::wstring& path) {
-  if (IsFolder(path)) return true;
-  const size_t separator = path.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return false;
-  const std::wstring parent = path.substr(0, separator);
-  if (!IsFolder(parent) && !CreateDirectories(parent)) return false;
-  if (CreateDirectoryW(path.c_str(), nullptr)) return true;
-  // Someone else may have created it in the meantime; it exists all the same.
-  return GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path);
 }

@@ -83,11 +83,6 @@ class HttpClient {
   // for the system fetching a trusted root. Set before any download.
   void SetChainBuilder(TlsTrust::ChainBuilder builder) { chainBuilder_ = std::move(builder); }
 
-  // Creates the folder `path` and any missing parents, outermost first.
-  // Returns true when the folder exists on return. A path without "\\" or
-  // "/" that does not exist yet is not created.
-  static bool CreateDirectories(const std::wstring& path);
-
  private:
   // Performs a GET of `url` on the handle; the caller holds the lock.
   // Returns false on a transfer error, whose text goes to errorText.

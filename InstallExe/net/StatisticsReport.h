@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ProductConstants.h"
+#include "product/ProductConstants.h"
 #include "net/FlowEvent.h"
 
 // The current system time in seconds since 1970-01-01 00:00 UTC.

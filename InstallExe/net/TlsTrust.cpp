@@ -9,23 +9,42 @@
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
-#include <memory>
+#include "base/ScopedGeneric.h"
 
 namespace {
 
-struct StoreCloser {
-  void operator()(void* store) const { CertCloseStore(static_cast<HCERTSTORE>(store), 0); }
+// A certificate store of the system or in memory.
+struct CertStoreTraits {
+  static HCERTSTORE InvalidValue() { return nullptr; }
+  static bool IsValid(HCERTSTORE store) { return store != nullptr; }
+  static void Free(HCERTSTORE store) { CertCloseStore(store, 0); }
 };
-using ScopedStore = std::unique_ptr<void, StoreCloser>;
+using ScopedStore = nbase::ScopedGeneric<HCERTSTORE, CertStoreTraits>;
 
-struct CertificateFree {
-  void operator()(const CERT_CONTEXT* certificate) const { CertFreeCertificateContext(certificate); }
+// A certificate context the program created (not one a store enumeration
+// hands out, which the next enumeration call frees).
+struct CertificateTraits {
+  static const CERT_CONTEXT* InvalidValue() { return nullptr; }
+  static bool IsValid(const CERT_CONTEXT* certificate) { return certificate != nullptr; }
+  static void Free(const CERT_CONTEXT* certificate) { CertFreeCertificateContext(certificate); }
 };
-using ScopedCertificate = std::unique_ptr<const CERT_CONTEXT, CertificateFree>;
+using ScopedCertificate = nbase::ScopedGeneric<const CERT_CONTEXT*, CertificateTraits>;
 
-struct X509Free {
-  void operator()(X509* certificate) const { X509_free(certificate); }
+// A chain the system built.
+struct CertificateChainTraits {
+  static const CERT_CHAIN_CONTEXT* InvalidValue() { return nullptr; }
+  static bool IsValid(const CERT_CHAIN_CONTEXT* chain) { return chain != nullptr; }
+  static void Free(const CERT_CHAIN_CONTEXT* chain) { CertFreeCertificateChain(chain); }
 };
+using ScopedCertificateChain = nbase::ScopedGeneric<const CERT_CHAIN_CONTEXT*, CertificateChainTraits>;
+
+// OpenSSL's decoded certificate.
+struct X509Traits {
+  static X509* InvalidValue() { return nullptr; }
+  static bool IsValid(X509* certificate) { return certificate != nullptr; }
+  static void Free(X509* certificate) { X509_free(certificate); }
+};
+using ScopedX509 = nbase::ScopedGeneric<X509*, X509Traits>;
 
 // Offers the "CA" store's intermediates to OpenSSL's chain building. A
 // self-issued certificate there is skipped: in the X509 store it would be
@@ -36,7 +55,7 @@ void AddWindowsIntermediates(X509_STORE* store) {
   const CERT_CONTEXT* certificate = nullptr;
   while ((certificate = CertEnumCertificatesInStore(ca.get(), certificate)) != nullptr) {
     const unsigned char* der = certificate->pbCertEncoded;
-    std::unique_ptr<X509, X509Free> x509(d2i_X509(nullptr, &der, static_cast<long>(certificate->cbCertEncoded)));
+    ScopedX509 x509(d2i_X509(nullptr, &der, static_cast<long>(certificate->cbCertEncoded)));
     if (!x509 || X509_check_issued(x509.get(), x509.get()) == X509_V_OK) continue;
     X509_STORE_add_cert(store, x509.get());  // a duplicate is refused, harmlessly
   }
@@ -93,7 +112,7 @@ void TlsTrust::BuildChainWithWindows(const std::vector<std::string>& chain) {
   const CERT_CHAIN_CONTEXT* built = nullptr;
   // Only the side effect matters: Windows fetches a missing trusted root.
   if (CertGetCertificateChain(nullptr, leaf.get(), nullptr, sent.get(), &parameters, 0, nullptr, &built)) {
-    CertFreeCertificateChain(built);
+    ScopedCertificateChain release(built);
   }
 }
 

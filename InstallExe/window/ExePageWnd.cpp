@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "app/ProductConstants.h"
 #include "base/ScopedComPtr.h"
 #include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
-#include "install/InstallFiles.h"
+#include "product/ProductConstants.h"
 #include "system/DesktopLaunch.h"
+#include "system/FileUtil.h"
 #include "system/ScopedComInit.h"
 #include "system/ShellFolders.h"
 #include "system/SystemInfo.h"
@@ -93,9 +93,9 @@ void ExePageWnd::OnWindowInitialised() {
   SetLabelText("setup_name_pg1", kProductName.wide);
   SetLabelText("setup_name_pg4", kProductName.wide);
   if (ui::Box* root = GetRoot()) {
-    root->AttachClick([alive = GetWeakFlag(), this](const ui::EventArgs& args) {
-      if (alive.expired()) return false;
-      return OnControlClick(args);
+    root->AttachClick([weak = weakFactory_.GetWeakPtr()](const ui::EventArgs& args) {
+      if (!weak) return false;
+      return weak->OnControlClick(args);
     });
   }
   nbase::PostTask(nbase::kThreadUi, ToWeakCallback([this] { OnWindowShown(); }));
@@ -206,7 +206,7 @@ void ExePageWnd::StartInstallation() {
   // Queued, not awaited: the page never waits for the statistics server,
   // and the job's events queue up behind this one.
   PostFlowEvent(*flowEvents_, context_, "install", "inst");
-  session_ = std::make_shared<InstallSession>(context_, this, GetWeakFlag(), flowEvents_);
+  session_ = std::make_shared<InstallSession>(context_, weakFactory_.GetWeakPtr(), flowEvents_);
   nbase::PostTask(nbase::kThreadGlobalMisc, [session = session_] { session->RunInstallJob(); });
 }
 
@@ -233,19 +233,24 @@ void ExePageWnd::CloseOrAsk() {
 void ExePageWnd::OpenPrompt(MessageWnd::Mode mode) {
   // One prompt at a time: a close request that reaches the (disabled)
   // window by other means brings the open one forward instead.
-  if (!promptAlive_.expired() && IsWindow(prompt_)) {
-    SetForegroundWindow(prompt_);
+  if (PromptOpen()) {
+    SetForegroundWindow(prompt_->GetHWND());
     return;
   }
-  auto* prompt = new MessageWnd(this, mode);
+  auto* prompt = new MessageWnd(weakFactory_.GetWeakPtr(), mode);
   HWND hwnd = prompt->Create(GetHWND(), L"info", kPromptStyle, 0, true);
   // A prompt that could not be created has deleted itself (later); this
   // window was never disabled for it.
   if (!hwnd) return;
-  promptAlive_ = prompt->GetWeakFlag();
-  prompt_ = hwnd;
+  prompt_ = prompt->GetWeakPtr();
   prompt->CenterWindow();
   prompt->ShowModalFake(GetHWND());
+}
+
+bool ExePageWnd::PromptOpen() const {
+  // The dialog object outlives its native window a little: the toolkit
+  // deletes it later.
+  return prompt_ && IsWindow(prompt_->GetHWND());
 }
 
 void ExePageWnd::OnQuitConfirmed() {
@@ -268,9 +273,11 @@ void ExePageWnd::ShowProgress(double value, const std::wstring& text) {
   if (progressLabel_) progressLabel_->SetText(ui::Utf16ToUtf8(text));
 }
 
+void ExePageWnd::ShowFinishedPage() { ShowPage(kPageFinished); }
+
 void ExePageWnd::ShowInstallFailed(InstallOutcome outcome) {
   // Without a word the user would watch a progress bar that never moves.
-  if (!promptAlive_.expired() && IsWindow(prompt_)) return;
+  if (PromptOpen()) return;
   OpenPrompt(outcome == InstallOutcome::kPackageBroken ? MessageWnd::Mode::kInstallFailedNotice
                                                        : MessageWnd::Mode::kProblemNotice);
 }

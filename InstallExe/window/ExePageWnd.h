@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/WeakPtr.h"
 #include "install/InstallContext.h"
 #include "net/FlowEventQueue.h"
 #include "ui/window/WindowImplBase.h"
@@ -33,9 +34,6 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   explicit ExePageWnd(std::shared_ptr<FlowEventQueue> flowEvents);
   ~ExePageWnd() override;
 
-  // Makes page `index` visible and every other page invisible; an index
-  // without a page hides them all.
-  void ShowPage(int index) override;
   // The location page for the current `installDir` base: appends the product
   // key folder and shows the folder and the space line.
   void UpdateLocationPage();
@@ -67,10 +65,17 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   void Finish();
   void CloseOrAsk();
   void OpenPrompt(MessageWnd::Mode mode);
+  // True while the prompt dialog is open.
+  bool PromptOpen() const;
   void SetLabelText(const char* name, const std::wstring& text);
+  // Makes page `index` (the numbering of controls.xml, private to this
+  // window) visible and every other page invisible; an index without a page
+  // hides them all.
+  void ShowPage(int index);
 
   // InstallView
   void ShowProgress(double value, const std::wstring& text) override;
+  void ShowFinishedPage() override;
   void ShowInstallFailed(InstallOutcome outcome) override;
 
   const std::shared_ptr<FlowEventQueue> flowEvents_;
@@ -82,6 +87,7 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   // The running (or finished) installation; null before the install button.
   std::shared_ptr<InstallSession> session_;
   // The open prompt dialog, so a second close request does not open another.
-  std::weak_ptr<char> promptAlive_;
-  HWND prompt_ = nullptr;
+  nbase::WeakPtr<MessageWnd> prompt_;
+  // Last member: the weak pointers are invalid before any other member goes.
+  nbase::WeakPtrFactory<ExePageWnd> weakFactory_{this};
 };

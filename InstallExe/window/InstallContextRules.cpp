@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/ProductConstants.h"
+#include "product/ProductConstants.h"
 #include "system/TextUtil.h"
 
 std::wstring FileNameStem(const std::wstring& modulePath) {

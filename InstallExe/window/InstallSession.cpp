@@ -4,26 +4,21 @@
 
 #include <utility>
 
-#include "app/ProductConstants.h"
 #include "base/ThreadManager.h"
-#include "install/InstallRecord.h"
-#include "install/PostInstallActions.h"
-#include "install/Shortcuts.h"
-#include "install/UninstallEntry.h"
+#include "product/ProductConstants.h"
 #include "window/FlowReport.h"
 #include "window/ProgressText.h"
 
-InstallSession::InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive,
+InstallSession::InstallSession(const InstallContext& context, nbase::WeakPtr<InstallView> view,
                                std::shared_ptr<FlowEventQueue> flowEvents)
     : context_(context),
-      view_(view),
-      viewAlive_(std::move(viewAlive)),
+      view_(std::move(view)),
       progress_(std::make_shared<ProgressRelay>()),
       flowEvents_(std::move(flowEvents)),
       packageUrl_(kPackageUrl) {}
 
 InstallOutcome InstallSession::RunInstallJob() {
-  InstallJob job(*this, context_.installDir, MainExePath(context_));
+  InstallJob job(*this, context_);
   job.SetPackageUrl(packageUrl_);
   const InstallOutcome outcome = job.Run();
   if ((outcome == InstallOutcome::kDownloadFailed || outcome == InstallOutcome::kPackageBroken) && !stop_) {
@@ -33,8 +28,8 @@ InstallOutcome InstallSession::RunInstallJob() {
 }
 
 void InstallSession::PostToView(std::function<void(InstallView&)> update) {
-  nbase::PostTask(nbase::kThreadUi, [alive = viewAlive_, view = view_, update = std::move(update)] {
-    if (alive.expired()) return;
+  nbase::PostTask(nbase::kThreadUi, [view = view_, update = std::move(update)] {
+    if (!view) return;
     update(*view);
   });
 }
@@ -58,20 +53,13 @@ void InstallSession::RelayProgress(double value, std::wstring text) {
   });
 }
 
-void InstallSession::WriteUninstallEntry() { ::WriteUninstallEntry(context_); }
-
-void InstallSession::WriteInstallRecord() { ::WriteInstallRecord(context_); }
-
-void InstallSession::CreateShortcuts() { ::CreateShortcuts(context_); }
-
-void InstallSession::RunPostInstallActions() { ::RunPostInstallActions(context_); }
-
 void InstallSession::ReportFlowEvent(const char* node, const char* fathernode) {
   // The job's events are its last word: it ends only when the request has,
   // as the process ends only after the job.
   flowEvents_->WaitUntilSent(PostFlowEvent(*flowEvents_, context_, node, fathernode), FlowEventQueue::kNoLimit);
 }
 
-void InstallSession::ShowFinishedPage() {
-  PostToView([](InstallView& view) { view.ShowPage(3); });
+void InstallSession::OnInstallFinished() {
+  finished_ = true;
+  PostToView([](InstallView& view) { view.ShowFinishedPage(); });
 }

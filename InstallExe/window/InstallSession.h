@@ -1,12 +1,13 @@
 // One installation started from the installer window: the job's own copy of
 // the install context, the flags the window and the job share, and the job's
-// way back to the window.
+// way back to the window. The session observes the job (InstallJobHost); the
+// job does its steps itself.
 //
 // Lifetime: the window and the job task share the session. The job keeps it
 // for as long as it runs, so a window that is closed (and deleted) while the
 // job runs leaves the job with everything it reads. The job reaches the
-// window only through tasks posted to the UI thread, which check there (where
-// windows are destroyed) that the window still exists before touching it.
+// window only through tasks posted to the UI thread, which test the view's
+// weak pointer there (where windows are destroyed) before touching it.
 //
 // Threading: RunInstallJob and the InstallJobHost operations run on the misc
 // thread; RequestStop and installFinished may be called from any thread.
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "base/WeakPtr.h"
 #include "install/InstallContext.h"
 #include "install/InstallJobHost.h"
 #include "net/FlowEventQueue.h"
@@ -25,10 +27,9 @@
 
 class InstallSession : public InstallJobHost {
  public:
-  // `viewAlive` is the window's liveness flag; it expires when the window
-  // object is deleted. The job's statistics events go through `flowEvents`,
-  // behind the window's own.
-  InstallSession(const InstallContext& context, InstallView* view, std::weak_ptr<char> viewAlive,
+  // `view` becomes null when the window object is deleted. The job's
+  // statistics events go through `flowEvents`, behind the window's own.
+  InstallSession(const InstallContext& context, nbase::WeakPtr<InstallView> view,
                  std::shared_ptr<FlowEventQueue> flowEvents);
 
   // The whole job: download, extraction, registration, launch, finished
@@ -46,16 +47,13 @@ class InstallSession : public InstallJobHost {
 
   const InstallContext& context() const { return context_; }
 
-  // InstallJobHost: the job's steps that need the window or the context.
+  // InstallJobHost: what the window shows of the job, and its events.
   void ReportInstallProgress(int percent) override;
   bool OnDownloadProgress(int64_t total, int64_t received, double speed) override;
-  void WriteUninstallEntry() override;
-  void WriteInstallRecord() override;
-  void CreateShortcuts() override;
-  void RunPostInstallActions() override;
   void ReportFlowEvent(const char* node, const char* fathernode) override;
-  void ShowFinishedPage() override;
-  void SetInstallFinished() override { finished_ = true; }
+  // Sets installFinished, then posts the finished page: a close on that page
+  // never asks whether to abandon an installation that is complete.
+  void OnInstallFinished() override;
   bool StopRequested() override { return stop_; }
 
   // For tests: the package's address instead of the product's.
@@ -69,8 +67,8 @@ class InstallSession : public InstallJobHost {
   void RelayProgress(double value, std::wstring text);
 
   const InstallContext context_;
-  InstallView* const view_;
-  const std::weak_ptr<char> viewAlive_;
+  // Copied into each posted task and used only on the UI thread.
+  const nbase::WeakPtr<InstallView> view_;
   // Shared with the posted task, which may run after the session is gone.
   const std::shared_ptr<ProgressRelay> progress_;
   const std::shared_ptr<FlowEventQueue> flowEvents_;

@@ -2,14 +2,16 @@
 
 #include <windows.h>
 
-#include "app/ProductConstants.h"
+#include <utility>
+
+#include "product/ProductConstants.h"
 #include "system/DesktopLaunch.h"
 #include "system/TextConvert.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Label.h"
 #include "window/ExePageWnd.h"
 
-MessageWnd::MessageWnd(ExePageWnd* owner, Mode mode) : owner_(owner), mode_(mode) {}
+MessageWnd::MessageWnd(nbase::WeakPtr<ExePageWnd> owner, Mode mode) : owner_(std::move(owner)), mode_(mode) {}
 
 MessageWnd::~MessageWnd() = default;
 
@@ -27,9 +29,9 @@ void MessageWnd::OnWindowInitialised() {
     title->SetText("您确定要退出安装吗？");
   }
   if (ui::Box* root = GetRoot()) {
-    root->AttachClick([alive = GetWeakFlag(), this](const ui::EventArgs& args) {
-      if (alive.expired()) return false;
-      return OnClick(args);
+    root->AttachClick([weak = GetWeakPtr()](const ui::EventArgs& args) {
+      if (!weak) return false;
+      return weak->OnClick(args);
     });
   }
 }
@@ -69,7 +71,7 @@ bool MessageWnd::OnClick(const ui::EventArgs& args) {
   } else if (name == "btn_ok") {
     Close(1);
     if (mode_ == Mode::kQuitQuestion) {
-      owner_->OnQuitConfirmed();
+      if (owner_) owner_->OnQuitConfirmed();
     } else if (kContactUrl[0] != '\0') {
       // As the desktop user: a browser started by this elevated process
       // would run with administrator rights.

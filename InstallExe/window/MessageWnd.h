@@ -9,12 +9,14 @@
 // names one.
 //
 // Lifetime: created on the heap by the installer window, deleted by the
-// toolkit after its native window is gone. It is owned by the installer
-// window, whose native window outlives it.
+// toolkit after its native window is gone. The installer window's native
+// window outlives it; the dialog reaches the window through a weak pointer
+// all the same, as the window reaches the dialog.
 #pragma once
 
 #include <string>
 
+#include "base/WeakPtr.h"
 #include "ui/window/WindowImplBase.h"
 
 class ExePageWnd;
@@ -25,8 +27,10 @@ class MessageWnd : public ui::WindowImplBase {
 
   static constexpr const wchar_t* kClassName = L"message";
 
-  MessageWnd(ExePageWnd* owner, Mode mode = Mode::kQuitQuestion);
+  MessageWnd(nbase::WeakPtr<ExePageWnd> owner, Mode mode = Mode::kQuitQuestion);
   ~MessageWnd() override;
+
+  nbase::WeakPtr<MessageWnd> GetWeakPtr() const { return weakFactory_.GetWeakPtr(); }
 
   LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
@@ -40,6 +44,8 @@ class MessageWnd : public ui::WindowImplBase {
   bool OnClick(const ui::EventArgs& args);
   void ShowProblemNotice();
 
-  ExePageWnd* const owner_;
+  const nbase::WeakPtr<ExePageWnd> owner_;
   const Mode mode_;
+  // Last member: the weak pointers are invalid before any other member goes.
+  nbase::WeakPtrFactory<MessageWnd> weakFactory_{this};
 };

@@ -50,13 +50,18 @@ TEST(MainThreadTest, MiscThreadIsRegisteredBeforeTheWindowOpensAndJoinedAtShutdo
   EventLog log;
   DWORD uiThread = 0;
   std::atomic<DWORD> miscThread{0};
+  std::promise<void> postedLoggedPromise;
   ScenarioMainThread main([&] {
     uiThread = GetCurrentThreadId();
     log.Add(nbase::ThreadManager::CurrentThreadId() == nbase::kThreadUi ? "ui registered" : "ui not registered");
     // The misc thread must already accept tasks: no waiting here.
     // The job asks the UI thread to quit (as a confirmed close would) and
     // goes on working after the UI loop has been told to end.
-    bool posted = nbase::PostTask(nbase::kThreadGlobalMisc, [&] {
+    // The misc thread may take the job up before PostTask has returned here;
+    // the job waits for the line below so the log has one order.
+    std::shared_future<void> postedLogged = postedLoggedPromise.get_future().share();
+    bool posted = nbase::PostTask(nbase::kThreadGlobalMisc, [&, postedLogged] {
+      postedLogged.wait();
       miscThread = GetCurrentThreadId();
       log.Add("job started");
       std::promise<void> quitIssued;
@@ -70,6 +75,7 @@ TEST(MainThreadTest, MiscThreadIsRegisteredBeforeTheWindowOpensAndJoinedAtShutdo
       log.Add("job finished");
     });
     log.Add(posted ? "job posted" : "job not posted");
+    postedLoggedPromise.set_value();
   });
   main.Run();
   log.Add("run returned");

@@ -1,4 +1,4 @@
-#include "app/ProductConstants.h"
+#include "product/ProductConstants.h"
 
 #include <gtest/gtest.h>
 

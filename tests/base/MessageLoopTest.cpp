@@ -282,4 +282,79 @@ TEST(ThreadModelTest, TasksPostedToTheUiLoopAfterItEndedNeverRun) {
   EXPECT_FALSE(ran);
 }
 
+// What a PostsWhenDestroyed saw when it went.
+struct DestructionRecord {
+  nbase::Thread* thread = nullptr;
+  bool destroyed = false;
+  bool postedAgain = true;
+};
+
+// Held by a task; when the last copy of the task goes, it posts again to the
+// same thread through the registry and through the thread, each of which
+// takes the lock that guards the thread's loop.
+class PostsWhenDestroyed {
+ public:
+  explicit PostsWhenDestroyed(DestructionRecord* record) : record_(record) {}
+  ~PostsWhenDestroyed() {
+    record_->postedAgain = nbase::ThreadManager::PostTask(kTestThreadId, [] {}) ||
+                           nbase::ThreadManager::PostDelayedTask(kTestThreadId, [] {}, milliseconds(1)) ||
+                           record_->thread->PostTask([] {});
+    record_->destroyed = true;
+  }
+
+ private:
+  DestructionRecord* record_;
+};
+
+// A thread whose loop has ended but which has not unregistered yet, as during
+// its Cleanup: posts to it are refused there.
+class EndedButRegisteredThread : public nbase::FrameworkThread {
+ public:
+  EndedButRegisteredThread() : nbase::FrameworkThread("ending thread") {}
+  ~EndedButRegisteredThread() override {
+    mayUnregister_.set_value();
+    Join();
+  }
+  // Stops the loop and returns once it has ended.
+  void EndLoop() {
+    Stop();
+    loopEnded_.get_future().wait();
+  }
+
+ protected:
+  void Init() override { nbase::ThreadManager::RegisterThread(kTestThreadId); }
+  void Cleanup() override {
+    loopEnded_.set_value();
+    mayUnregister_.get_future().wait();
+    nbase::ThreadManager::UnregisterThread();
+  }
+
+ private:
+  std::promise<void> loopEnded_;
+  std::promise<void> mayUnregister_;
+};
+
+TEST(ThreadModelTest, ARefusedTaskIsDestroyedOutsideTheRegistryLock) {
+  EndedButRegisteredThread ending;
+  ASSERT_TRUE(ending.Start());
+  ending.EndLoop();
+  // Each way of posting to the ended thread refuses a task whose destructor
+  // posts again: destroying it under the lock would deadlock.
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    DestructionRecord record;
+    record.thread = &ending;
+    auto poster = std::make_shared<PostsWhenDestroyed>(&record);
+    nbase::Closure task = [poster] {};
+    poster.reset();
+    bool posted = true;
+    if (way == 0) posted = nbase::ThreadManager::PostTask(kTestThreadId, std::move(task));
+    if (way == 1) posted = nbase::ThreadManager::PostDelayedTask(kTestThreadId, std::move(task), milliseconds(1));
+    if (way == 2) posted = ending.PostTask(std::move(task));
+    EXPECT_FALSE(posted);
+    EXPECT_TRUE(record.destroyed) << "the refused task is destroyed on the posting thread";
+    EXPECT_FALSE(record.postedAgain);
+  }
+}
+
 }  // namespace

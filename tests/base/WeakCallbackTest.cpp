@@ -20,11 +20,16 @@ TEST(WeakCallbackTest, RunsWhileAliveAndDoesNothingAfterDestruction) {
   auto add = counter->AddLater();
   add(2);
   EXPECT_EQ(counter->count, 2);
-  EXPECT_FALSE(counter->GetWeakFlag().expired());
 
-  auto flag = counter->GetWeakFlag();
+  // Records into a counter that outlives the first one: it must stay
+  // untouched once the first one is gone.
+  Counter witness;
+  auto addLater = counter->ToWeakCallback([&witness](int n) { witness.count += n; });
+  addLater(1);
+  EXPECT_EQ(witness.count, 1);
   counter.reset();
-  EXPECT_TRUE(flag.expired());
+  addLater(7);
+  EXPECT_EQ(witness.count, 1) << "ran after its object was destroyed";
   add(5);  // would write into freed memory if it ran
 }
 

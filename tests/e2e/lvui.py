@@ -43,7 +43,7 @@ PAGE_ONE_CLICK, PAGE_CUSTOM, PAGE_PROGRESS, PAGE_FINISHED, PAGE_LICENCE = range(
 
 def configured_port():
     """The port of the download and statistics host the build was made for."""
-    path = os.path.join(lvrig.BUILD, "generated", "app", "BuildSettings.h")
+    path = os.path.join(lvrig.BUILD, "generated", "product", "BuildSettings.h")
     with open(path) as f:
         text = f.read()
     return int(re.search(r'LUMIVANE_DOWNLOAD_HOST "127\.0\.0\.1:(\d+)"', text).group(1))

@@ -107,24 +107,6 @@ TEST(EntryNameTest, SafeNamesAreThoseWindowsTakesLiterally) {
   }
 }
 
-TEST(EntryNameTest, ParentFolder) {
-  const struct {
-    const wchar_t* path;
-    const wchar_t* parent;
-  } kCases[] = {
-      {L"C:\\a\\b/c.txt", L"C:\\a\\b"},
-      {L"C:\\a\\sub/", L"C:\\a"},
-      {L"C:\\a\\x//y", L"C:\\a\\x"},
-      {L"C:\\a", L"C:"},
-      {L"C:", L""},
-      {L"x", L""},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(Narrow(c.path));
-    EXPECT_EQ(ParentFolder(c.path), c.parent);
-  }
-}
-
 TEST(EntryNameTest, TargetPathIsRefusedPastTheWin32Limits) {
   const std::wstring dir = L"C:\\Inst\\";  // 8 characters
   const struct {

@@ -45,18 +45,6 @@ TEST(InstallFilesTest, QueryFileSizeAsTheListingReportsIt) {
   }
 }
 
-TEST(InstallFilesTest, CreateMissingFoldersMakesEveryLevel) {
-  ScopedTempFolder box;
-  EXPECT_TRUE(CreateMissingFolders(box.path() + L"a\\b/c\\\\d"));
-  EXPECT_NE(GetFileAttributesW((box.path() + L"a\\b\\c\\d").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-  EXPECT_TRUE(CreateMissingFolders(box.path() + L"a\\b\\"));  // already there
-
-  ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"file", "x"));
-  EXPECT_FALSE(CreateMissingFolders(box.path() + L"file"));
-  EXPECT_FALSE(CreateMissingFolders(box.path() + L"file\\below"));
-  EXPECT_EQ(ScopedTempFolder::Read(box.path() + L"file"), "x");
-}
-
 TEST(InstallFilesTest, DeleteTargetFileAlsoRemovesReadOnlyFilesButNoFolders) {
   ScopedTempFolder box;
   std::wstring readOnly = box.path() + L"ro.txt";
@@ -81,13 +69,6 @@ TEST(InstallFilesTest, DeleteTargetFileAlsoRemovesReadOnlyFilesButNoFolders) {
   EXPECT_FALSE(DeleteTargetFile(held));
   CloseHandle(file);
   EXPECT_TRUE(DeleteTargetFile(held));
-}
-
-TEST(InstallFilesTest, TempFolderEndsWithABackslash) {
-  std::wstring temp = TempFolderPath();
-  ASSERT_FALSE(temp.empty());
-  EXPECT_EQ(temp.back(), L'\\');
-  EXPECT_NE(GetFileAttributesW(temp.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@
 
 namespace {
 
-// A host that records what the job asks of the window.
+// A host that records what the job tells the window, and (through
+// Steps()) the registration steps the job runs, in one list.
 class RecordingHost : public InstallJobHost {
  public:
   std::vector<std::string> calls;
@@ -34,6 +35,23 @@ class RecordingHost : public InstallJobHost {
 
   std::function<void()> duringExtraction;  // called at each extraction report
 
+  // Registration steps that record their call (and the install folder they
+  // were given) instead of registering anything.
+  RegistrationSteps Steps(const std::wstring& expectedInstallDir) {
+    auto step = [this, expectedInstallDir](const char* name) {
+      return [this, expectedInstallDir, name](const InstallContext& context) {
+        EXPECT_EQ(context.installDir, expectedInstallDir) << name;
+        calls.push_back(name);
+      };
+    };
+    RegistrationSteps steps;
+    steps.writeUninstallEntry = step("uninstall entry");
+    steps.writeInstallRecord = step("install record");
+    steps.createShortcuts = step("shortcuts");
+    steps.runPostInstallActions = step("post-install");
+    return steps;
+  }
+
   void ReportInstallProgress(int percent) override {
     if (percent < 96 && duringExtraction) duringExtraction();
     progress.push_back(percent);
@@ -43,15 +61,10 @@ class RecordingHost : public InstallJobHost {
     ++downloadReports;
     return true;
   }
-  void WriteUninstallEntry() override { calls.push_back("uninstall entry"); }
-  void WriteInstallRecord() override { calls.push_back("install record"); }
-  void CreateShortcuts() override { calls.push_back("shortcuts"); }
-  void RunPostInstallActions() override { calls.push_back("post-install"); }
   void ReportFlowEvent(const char* node, const char* fathernode) override {
     calls.push_back(std::string("event ") + node + "/" + fathernode);
   }
-  void ShowFinishedPage() override { calls.push_back("finished page"); }
-  void SetInstallFinished() override {
+  void OnInstallFinished() override {
     calls.push_back("install finished");
     finished = true;
   }
@@ -92,7 +105,10 @@ class InstallJobTest : public ::testing::Test {
                                   bool serve = true, const std::string& query = "") {
     std::string path = serve ? ServeFile(name, content) : "/files/" + name;
     std::vector<std::string> dnsTexts;
-    InstallJob job(host, installDir_, installDir_ + L"Ostramel.exe");
+    InstallContext context;
+    context.installDir = installDir_;
+    InstallJob job(host, context);
+    job.SetRegistrationSteps(host.Steps(installDir_));
     job.SetPackageUrl(ServerUrl("TRUSTED", path + query));
     job.SetTempFolder(tempFolder_);
     job.SetAttemptObserver([&](const std::string& dns) {
@@ -116,10 +132,10 @@ TEST_F(InstallJobTest, ASuccessfulJobRunsEveryStepInOrder) {
   EXPECT_EQ(outcome_, InstallOutcome::kInstalled);
   EXPECT_EQ(attempts, std::vector<std::string>{""}) << "one attempt with the system resolver";
   EXPECT_GT(host.downloadReports, 0);
-  // Finished before the finished page is posted, so a close there never asks.
+  // Finished once everything is registered, before "succeed" is sent.
   std::vector<std::string> expected = {"uninstall entry", "install record",   "progress 96",
                                        "shortcuts",       "post-install",     "progress 97",
-                                       "install finished", "finished page",   "event succeed/install"};
+                                       "install finished", "event succeed/install"};
   EXPECT_EQ(host.calls, expected);
   // Extraction reports 50 and 72 for two entries, then 96 and 97.
   EXPECT_EQ(host.progress, (std::vector<int>{50, 72, 96, 97}));

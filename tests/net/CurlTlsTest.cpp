@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "net/CurlGlobalInit.h"
+#include "net/CurlHandles.h"
 
 namespace {
 
@@ -17,18 +17,13 @@ std::string ServerUrl(const char* portVariable, const std::string& path) {
   return "https://127.0.0.1:" + std::string(port) + path;
 }
 
-struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-
 size_t Append(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;
 }
 
 CURLcode Get(const std::string& url, std::string* body, long* status) {
-  CurlHandle curl(curl_easy_init());
+  CurlEasy curl(curl_easy_init());
   if (!curl) return CURLE_FAILED_INIT;
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
@@ -86,7 +81,7 @@ TEST_F(CurlTlsTest, UntrustedOrWrongHostCertificatesFail) {
 }
 
 TEST_F(CurlTlsTest, DnsServersOptionIsAccepted) {
-  CurlHandle curl(curl_easy_init());
+  CurlEasy curl(curl_easy_init());
   ASSERT_TRUE(curl);
   EXPECT_EQ(curl_easy_setopt(curl.get(), CURLOPT_DNS_SERVERS, "8.8.8.8,114.114.114.114"), CURLE_OK);
 }

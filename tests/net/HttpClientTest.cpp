@@ -438,30 +438,4 @@ TEST_F(HttpClientTest, SlowButSteadyDownloadCompletes) {
   EXPECT_TRUE(ReadWholeFile(file) == content);
 }
 
-// --- CreateDirectories -------------------------------------------------------
-
-TEST(CreateDirectoriesTest, CreatesMissingFoldersOutermostFirst) {
-  const ScopedTempFolder temp;
-  const std::wstring base = temp.pathWithoutSlash();
-  ASSERT_TRUE(WriteWholeFile(base + L"\\file.txt", "a file, not a folder"));
-  struct Case {
-    const char* what;
-    std::wstring path;
-    bool result;
-    std::vector<std::wstring> existAfterwards;
-  } cases[] = {
-      {"three missing levels", base + L"\\a\\b\\c", true, {base + L"\\a", base + L"\\a\\b", base + L"\\a\\b\\c"}},
-      {"forward slashes", base + L"/d/e", true, {base + L"\\d", base + L"\\d\\e"}},
-      {"existing folder", base, true, {base}},
-      {"no separator, missing", L"lumivane-no-such-folder", false, {}},
-      {"below a file", base + L"\\file.txt\\sub", false, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(HttpClient::CreateDirectories(c.path), c.result);
-    for (const std::wstring& folder : c.existAfterwards) EXPECT_TRUE(FolderExists(folder));
-  }
-  EXPECT_FALSE(FolderExists(L"lumivane-no-such-folder"));
-}
-
 }  // namespace

@@ -18,7 +18,7 @@ KEYS = ["appid", "mac", "appver", "fathernode", "node", "time", "pos", "sign", "
 
 
 def build_salt():
-    with open(os.path.join(lvrig.BUILD, "generated", "app", "BuildSettings.h"), encoding="utf-8") as f:
+    with open(os.path.join(lvrig.BUILD, "generated", "product", "BuildSettings.h"), encoding="utf-8") as f:
         return re.search(r'#define LUMIVANE_STATS_SALT "(.*)"', f.read()).group(1)
 
 

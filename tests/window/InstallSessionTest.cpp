@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,7 @@
 
 #include "base/FrameworkThread.h"
 #include "base/ThreadManager.h"
-#include "base/WeakCallback.h"
+#include "base/WeakPtr.h"
 #include "window/FlowReport.h"
 #include "window/InstallSession.h"
 
@@ -46,7 +47,7 @@ class UiThread : public nbase::FrameworkThread {
 };
 
 // Records what the session asks of the window, with the thread it ran on.
-class RecordingView : public InstallView, public nbase::SupportWeakCallback {
+class RecordingView : public InstallView {
  public:
   struct Call {
     std::string what;
@@ -55,16 +56,23 @@ class RecordingView : public InstallView, public nbase::SupportWeakCallback {
     DWORD thread;
   };
   explicit RecordingView(std::vector<Call>* calls) : calls_(calls) {}
+  nbase::WeakPtr<RecordingView> GetWeakPtr() const { return weakFactory_.GetWeakPtr(); }
+  // Asked when the finished page shows, for the flag a close then reads.
+  std::function<bool()> installFinished;
   void ShowProgress(double value, const std::wstring& text) override {
     calls_->push_back({"progress", value, text, GetCurrentThreadId()});
   }
-  void ShowPage(int index) override { calls_->push_back({"page", double(index), L"", GetCurrentThreadId()}); }
+  void ShowFinishedPage() override {
+    const bool finished = installFinished && installFinished();
+    calls_->push_back({finished ? "finished page" : "finished page, not finished", 0, L"", GetCurrentThreadId()});
+  }
   void ShowInstallFailed(InstallOutcome outcome) override {
     calls_->push_back({std::string("failed: ") + InstallOutcomeName(outcome), 0, L"", GetCurrentThreadId()});
   }
 
  private:
   std::vector<Call>* calls_;
+  nbase::WeakPtrFactory<RecordingView> weakFactory_{this};
 };
 
 class InstallSessionTest : public ::testing::Test {
@@ -82,7 +90,8 @@ class InstallSessionTest : public ::testing::Test {
       std::lock_guard<std::mutex> lock(sentMutex_);
       sent_.push_back(event.node);
     });
-    session_ = std::make_unique<InstallSession>(context, view_.get(), view_->GetWeakFlag(), flowEvents_);
+    session_ = std::make_unique<InstallSession>(context, view_->GetWeakPtr(), flowEvents_);
+    view_->installFinished = [this] { return session_->installFinished(); };
   }
   void TearDown() override {
     SetEvent(serverAnswers_);
@@ -126,7 +135,7 @@ TEST_F(InstallSessionTest, UpdatesArriveOnTheUiThreadInOrder) {
   session_->ReportInstallProgress(96);
   Drain();
   session_->ReportInstallProgress(100);
-  session_->ShowFinishedPage();
+  session_->OnInstallFinished();
   Drain();
 
   ASSERT_EQ(calls_.size(), 5u);
@@ -136,8 +145,7 @@ TEST_F(InstallSessionTest, UpdatesArriveOnTheUiThreadInOrder) {
   EXPECT_EQ(calls_[1].text, L"正在安装，请不要关闭：25%");
   EXPECT_EQ(calls_[2].text, L"正在安装，请不要关闭：96%");
   EXPECT_EQ(calls_[3].text, L"正在安装，请不要关闭：");
-  EXPECT_EQ(calls_[4].what, "page");
-  EXPECT_EQ(calls_[4].value, 3.0);
+  EXPECT_EQ(calls_[4].what, "finished page") << "the flag is set before the page shows";
   for (const auto& call : calls_) EXPECT_EQ(call.thread, uiThreadId_);
 }
 
@@ -153,7 +161,7 @@ TEST_F(InstallSessionTest, ReportsCoalesceWhileTheUiThreadIsBusy) {
     session_->ReportInstallProgress(percent);
     session_->ReportInstallProgress(percent);
   }
-  session_->ShowFinishedPage();
+  session_->OnInstallFinished();
   SetEvent(release);
   Drain();
   CloseHandle(release);
@@ -162,7 +170,7 @@ TEST_F(InstallSessionTest, ReportsCoalesceWhileTheUiThreadIsBusy) {
   EXPECT_EQ(calls_[0].what, "progress");
   EXPECT_EQ(calls_[0].value, 94.0);
   EXPECT_EQ(calls_[0].text, L"正在安装，请不要关闭：94%");
-  EXPECT_EQ(calls_[1].what, "page");
+  EXPECT_EQ(calls_[1].what, "finished page");
 }
 
 TEST_F(InstallSessionTest, OnlyVisibleChangesArePosted) {
@@ -201,7 +209,7 @@ TEST_F(InstallSessionTest, NothingReachesAWindowThatIsGone) {
   SetEvent(release);
   gone.get_future().wait();
   session_->ReportInstallProgress(80);
-  session_->ShowFinishedPage();
+  session_->OnInstallFinished();
   Drain();
   CloseHandle(release);
   ASSERT_EQ(calls_.size(), 1u);
@@ -214,7 +222,7 @@ TEST_F(InstallSessionTest, StopAbortsTheDownloadAndIsSeenByTheJob) {
   session_->RequestStop();
   EXPECT_TRUE(session_->StopRequested());
   EXPECT_FALSE(session_->OnDownloadProgress(1000, 10, 0));
-  session_->SetInstallFinished();
+  session_->OnInstallFinished();
   EXPECT_TRUE(session_->installFinished());
 }
 

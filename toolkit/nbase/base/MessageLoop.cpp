@@ -29,25 +29,35 @@ MessageLoop::~MessageLoop() {
   if (tlsCurrentLoop == this) tlsCurrentLoop = nullptr;
 }
 
-bool MessageLoop::Enqueue(Pending pending) {
+bool MessageLoop::Enqueue(Closure& task, bool quit) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!accepting_) return false;
-    incoming_.push_back(std::move(pending));
+    incoming_.push_back(Pending{std::move(task), quit});
   }
   ScheduleWork();
   return true;
 }
 
+// A task not taken is destroyed with the parameter, after the lock.
 bool MessageLoop::PostTask(Closure task) {
-  return Enqueue(Pending{std::move(task), false});
+  return TryPostTask(task);
+}
+
+bool MessageLoop::TryPostTask(Closure& task) {
+  return Enqueue(task, false);
 }
 
 void MessageLoop::PostQuit() {
-  Enqueue(Pending{nullptr, true});
+  Closure none;
+  Enqueue(none, true);
 }
 
 bool MessageLoop::PostDelayedTask(Closure task, std::chrono::milliseconds delay) {
+  return TryPostDelayedTask(task, delay);
+}
+
+bool MessageLoop::TryPostDelayedTask(Closure& task, std::chrono::milliseconds delay) {
   if (delay.count() < 0) delay = std::chrono::milliseconds(0);
   {
     std::lock_guard<std::mutex> lock(mutex_);

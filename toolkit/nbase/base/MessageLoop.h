@@ -14,6 +14,8 @@
 //  - Tasks posted after the loop has ended, or queued behind its quit, never
 //    run; PostTask returns false once the loop has ended. Dropped tasks are
 //    destroyed on the loop's thread when it ends, or on the posting thread.
+//  - The loop never runs or destroys a task while it holds its own lock, so
+//    a task's destructor may post again.
 #pragma once
 
 #include <chrono>
@@ -45,6 +47,13 @@ class MessageLoop {
   bool PostDelayedTask(Closure task, std::chrono::milliseconds delay);
   void PostQuit();
 
+  // As PostTask and PostDelayedTask, but a task the loop does not take (it
+  // has ended) stays in `task`, for the caller to destroy once it holds no
+  // lock of its own: destroying a task may post another or touch whatever
+  // the caller's lock guards.
+  bool TryPostTask(Closure& task);
+  bool TryPostDelayedTask(Closure& task, std::chrono::milliseconds delay);
+
   // Runs the loop on the calling thread until it ends. Call once.
   void Run();
 
@@ -72,7 +81,9 @@ class MessageLoop {
     Closure task;
     bool quit = false;
   };
-  bool Enqueue(Pending pending);
+  // Queues `task` (or the quit) unless the loop has ended; `task` is moved
+  // from only when it was queued.
+  bool Enqueue(Closure& task, bool quit);
 
   const Kind kind_;
   std::mutex mutex_;

@@ -62,8 +62,12 @@ void Thread::Run() {
 }
 
 bool Thread::PostTask(Closure task) {
-  std::lock_guard<std::mutex> lock(loopMutex_);
-  return loop_ && loop_->PostTask(std::move(task));
+  // A task the ended loop does not take is destroyed with the argument,
+  // after the lock: its destructor may post to this thread again.
+  std::unique_lock<std::mutex> lock(loopMutex_);
+  const bool posted = loop_ && loop_->TryPostTask(task);
+  lock.unlock();
+  return posted;
 }
 
 void Thread::Stop() {

@@ -47,20 +47,28 @@ int ThreadManager::CurrentThreadId() {
   return tlsRegisteredId;
 }
 
-// The loop is called with the registry locked: a thread unregisters before
-// its loop is destroyed, so the loop cannot go away during the call.
+// The registry stays locked while the task is handed to the loop: a thread
+// unregisters before its loop is destroyed, so the loop cannot go away
+// meanwhile. The hand-over only queues the task; one the loop does not take
+// (its thread has ended its loop but not unregistered yet) stays in `task`
+// and is destroyed after the lock is released, by the caller along with the
+// argument, since its destructor may post again or touch the registry.
 bool ThreadManager::PostTask(int id, Closure task) {
   Registry& r = GetRegistry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::unique_lock<std::mutex> lock(r.mutex);
   auto it = r.loops.find(id);
-  return it != r.loops.end() && it->second->PostTask(std::move(task));
+  const bool posted = it != r.loops.end() && it->second->TryPostTask(task);
+  lock.unlock();
+  return posted;
 }
 
 bool ThreadManager::PostDelayedTask(int id, Closure task, std::chrono::milliseconds delay) {
   Registry& r = GetRegistry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::unique_lock<std::mutex> lock(r.mutex);
   auto it = r.loops.find(id);
-  return it != r.loops.end() && it->second->PostDelayedTask(std::move(task), delay);
+  const bool posted = it != r.loops.end() && it->second->TryPostDelayedTask(task, delay);
+  lock.unlock();
+  return posted;
 }
 
 }  // namespace nbase

@@ -22,7 +22,10 @@ class ThreadManager {
 
   // Queues `task` to the thread registered under `id`; it runs there later, in
   // posting order, never synchronously. Returns false and drops the task when
-  // no thread has that identifier or its loop has ended.
+  // no thread has that identifier or its loop has ended. No task is run or
+  // destroyed while the registry is locked: a dropped task is destroyed on
+  // the posting thread after the lock is released, so its destructor may
+  // post again or register and unregister threads.
   static bool PostTask(int id, Closure task);
   // As PostTask, running the task once `delay` has passed.
   static bool PostDelayedTask(int id, Closure task, std::chrono::milliseconds delay);

@@ -4,21 +4,22 @@
 // Lifetime rule: a weak callback checks whether its object is alive when it
 // runs, then calls it. The check and the call are not atomic with respect to
 // destruction on another thread, so an object must be destroyed on the thread
-// that runs its weak callbacks (the UI thread for windows). Posting a weak
-// callback to any thread from any thread is fine.
+// that runs its weak callbacks (the UI thread for windows); builds with checks
+// report a weak callback run on another thread than the object's (WeakPtr.h).
+// Posting a weak callback to any thread from any thread is fine.
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <utility>
+
+#include "base/WeakPtr.h"
 
 namespace nbase {
 
 class SupportWeakCallback {
  public:
   SupportWeakCallback() = default;
-  // A copy is a different object: it gets its own liveness flag.
-  SupportWeakCallback(const SupportWeakCallback&) : alive_(std::make_shared<char>(1)) {}
+  // A copy is a different object: it gets weak callbacks of its own.
+  SupportWeakCallback(const SupportWeakCallback&) {}
   SupportWeakCallback& operator=(const SupportWeakCallback&) { return *this; }
   virtual ~SupportWeakCallback() = default;
 
@@ -26,17 +27,14 @@ class SupportWeakCallback {
   // object is alive and does nothing afterwards.
   template <typename F>
   auto ToWeakCallback(F&& f) const {
-    return [weak = std::weak_ptr<char>(alive_), fn = std::forward<F>(f)](auto&&... args) mutable {
-      if (weak.expired()) return;
+    return [weak = weakFactory_.GetWeakPtr(), fn = std::forward<F>(f)](auto&&... args) mutable {
+      if (!weak) return;
       fn(std::forward<decltype(args)>(args)...);
     };
   }
 
-  // True while this object is alive; usable from any thread for a quick check.
-  std::weak_ptr<char> GetWeakFlag() const { return alive_; }
-
  private:
-  std::shared_ptr<char> alive_ = std::make_shared<char>(1);
+  WeakPtrFactory<const SupportWeakCallback> weakFactory_{this};
 };
 
 }  // namespace nbase

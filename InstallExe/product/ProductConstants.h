@@ -7,7 +7,7 @@
 // empty text means the feature it configures is not used.
 #pragma once
 
-#include "app/BuildSettings.h"
+#include "product/BuildSettings.h"
 
 struct DualText {
   const char* narrow;
