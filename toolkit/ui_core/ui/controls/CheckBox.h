@@ -26,6 +26,16 @@ class CheckBox : public Button {
   // Falls back to the selected images when the box has no ordinary ones.
   const ImageString* SizingImage() const override;
   bool HasHotLook() const override;
+  // The box shows its text beside its box image: it is as wide as that
+  // text (on one line) and its padding when that is wider than the frame,
+  // so the whole text can be read.
+  UiSize MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const override;
+
+ protected:
+  // A selected box draws its selected images in place of the others. An
+  // image without a dest keeps its source size at the left rather than
+  // being stretched under the text.
+  void PaintStateImages(Canvas& canvas) override;
 
  private:
   bool selected_ = false;

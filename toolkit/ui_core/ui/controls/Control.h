@@ -14,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/Alignment.h"
 #include "ui/core/Geometry.h"
+#include "ui/core/LayoutDelegate.h"
+#include "ui/core/StateLook.h"
 #include "ui/markup/AttributeList.h"
 #include "ui/markup/ImageString.h"
 #include "ui/markup/ValueSyntax.h"
@@ -22,13 +25,19 @@
 namespace ui {
 
 class Box;
+class Canvas;
 class ControlHost;
 class StyleScope;
 
-enum class ControlState { kNormal = 0, kHot = 1, kPushed = 2, kDisabled = 3 };
-enum class HorAlign { kLeft, kCenter, kRight };
-enum class VerAlign { kTop, kCenter, kBottom };
 enum class CursorType { kArrow, kHand, kIBeam };
+
+// How a container stacks its children: along x or y, with `padding` kept
+// free inside it and `childMargin` between neighbours.
+struct StackRules {
+  bool horizontal = false;
+  UiRect padding;
+  int childMargin = 0;
+};
 
 class Control;
 
@@ -62,6 +71,13 @@ class Control {
 
   // The box holding this control, or null for a root.
   Box* parent() const { return parent_; }
+  // The controls inside this one in document order (a box's children); a
+  // plain control holds none.
+  virtual size_t ChildCount() const { return 0; }
+  // The child at `index`, or null when out of range.
+  virtual Control* ChildAt(size_t) const { return nullptr; }
+  // How this control stacks its children; null for one that holds none.
+  virtual const StackRules* stackRules() const { return nullptr; }
   const StyleScope* scope() const { return scope_; }
 
   const std::string& name() const { return name_; }
@@ -103,6 +119,22 @@ class Control {
   // Null when the control has none.
   virtual const ImageString* SizingImage() const;
 
+  // Measuring, as a layout node's measure function: the size of what the
+  // control shows inside it (its text and text padding, for a text control),
+  // measured with `delegate`. `availableWidth` is the control's fixed width,
+  // which a multi-line text wraps in, or -1 when its width is not fixed.
+  // A control with nothing to measure returns 0 by 0.
+  virtual UiSize MeasureContent(const LayoutDelegate& delegate, int availableWidth) const;
+  // The size of a control whose state image's source rectangle gives its
+  // whole size (`frame`): the frame itself, unless the control shows
+  // something beside it that needs more room.
+  virtual UiSize MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const;
+
+  // Draws the control itself, not its children, at rect(): background
+  // colour, background image, state colour, state images, content, border.
+  // The canvas is already clipped to the control's visible part.
+  void Paint(Canvas& canvas);
+
   // The rectangle last given by the layout, in window coordinates.
   const UiRect& rect() const { return rect_; }
   void SetRect(const UiRect& r) { rect_ = r; }
@@ -110,6 +142,8 @@ class Control {
   // Interaction state set by the window from the mouse. A disabled control
   // takes no input and draws its disabled look.
   ControlState state() const { return state_; }
+  // The state the control looks like: its state, or disabled when it is.
+  ControlState VisualState() const { return enabled_ ? state_ : ControlState::kDisabled; }
   void SetState(ControlState s);
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -145,6 +179,18 @@ class Control {
 
  protected:
   uint32_t ResolveColor(std::string_view name) const;
+
+  // The state images: the normal one with the hot one over it at
+  // hotAlpha() while fading; pushed and disabled drawn as they are (with the
+  // fallbacks of ResolveStateLook).
+  virtual void PaintStateImages(Canvas& canvas);
+  // What the control shows inside its looks (text, a bar's fill); nothing
+  // by default.
+  virtual void PaintContent(Canvas&) {}
+  // PaintStateImages with the images of each state from `image` and the
+  // area each is drawn in from `area`.
+  void PaintStateLayers(Canvas& canvas, const std::function<const ImageString&(ControlState)>& image,
+                        const std::function<UiRect(const ImageString&)>& area) const;
 
  private:
   friend class Box;

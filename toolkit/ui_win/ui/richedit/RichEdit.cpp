@@ -4,6 +4,7 @@
 
 #include "ui/controls/ControlHost.h"
 #include "ui/host/NativeControlHost.h"
+#include "ui/render/SurfaceCanvas.h"
 #include "ui/richedit/RichEditHost.h"
 #include "ui/text/TextUtf16.h"
 
@@ -169,6 +170,27 @@ bool RichEdit::DrawText(HDC dc, const UiRect& clip) {
   host_->Draw(dc, textRect, update);
   RestoreDC(dc, saved);
   return true;
+}
+
+void RichEdit::PaintContent(Canvas& canvas) {
+  // The services draw with GDI: only a canvas over a native picture can
+  // take their text.
+  auto* surface = dynamic_cast<SurfaceCanvas*>(&canvas);
+  if (!surface) return;
+  const UiRect clip = canvas.clip();
+  const UiRect text = TextRect();
+  const UiRect area{std::max(text.left, clip.left), std::max(text.top, clip.top), std::min(text.right, clip.right),
+                    std::min(text.bottom, clip.bottom)};
+  if (area.right > area.left && area.bottom > area.top) {
+    HDC dc = surface->BeginGdi();
+    // GDI leaves alpha 0 where it drew; the box lies on an opaque page, so
+    // its whole text area is made opaque again.
+    if (dc && DrawText(dc, area)) surface->MakeOpaque(area);
+  }
+  if (ShowsScrollBar()) {
+    canvas.DrawImage(BarBkImage(), BarRect(), 255);
+    canvas.DrawImage(ThumbImage(), ThumbRect(), 255);
+  }
 }
 
 void RichEdit::ScrollTo(int pos) {

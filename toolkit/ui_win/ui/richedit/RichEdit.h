@@ -7,7 +7,8 @@
 //
 // The text services are created when the box is first drawn and released
 // when the box dies. The window hands the box its mouse, wheel, keyboard and
-// focus messages (window coordinates); the renderer has it draw its text.
+// focus messages (window coordinates); it draws its text itself when the
+// window's picture is painted (PaintContent).
 //
 // Threading: UI thread only.
 #pragma once
@@ -92,6 +93,11 @@ class RichEdit : public Control {
   // Sets the cursor for a point over the box: an arrow over the bar, the
   // text services' choice (an I-beam) over the text.
   void SetCursorAt(POINT pt);
+
+ protected:
+  // The text, drawn by the text services with GDI straight into the
+  // picture of a canvas that has one (SurfaceCanvas), then the scroll bar.
+  void PaintContent(Canvas& canvas) override;
 
  private:
   bool EnsureServices();
