@@ -26,6 +26,11 @@ bool CheckBox::HasHotLook() const {
   return Button::HasHotLook() || !selectedImage(ControlState::kHot).empty();
 }
 
+void CheckBox::Click() {
+  SetSelected(!selected_);
+  Button::Click();
+}
+
 UiSize CheckBox::MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const {
   if (text().empty() || !delegate.measureText) return frame;
   frame.cx = std::max(frame.cx, MeasureTextWithPadding(delegate, true, 0).cx);

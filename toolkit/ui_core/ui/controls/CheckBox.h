@@ -1,5 +1,6 @@
 // A button with a selected state and a second set of state images used while
-// it is selected. It starts unselected.
+// it is selected. It starts unselected; each click toggles it before the
+// click handlers run.
 #pragma once
 
 #include <array>
@@ -32,6 +33,7 @@ class CheckBox : public Button {
   UiSize MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const override;
 
  protected:
+  void Click() override;
   // A selected box draws its selected images in place of the others. An
   // image without a dest keeps its source size at the left rather than
   // being stretched under the text.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/controls/Box.h"
+#include "ui/controls/ControlHost.h"
 #include "ui/controls/StyleScope.h"
 #include "ui/paint/Canvas.h"
 
@@ -168,6 +169,11 @@ void Control::SetVisible(bool visible) {
   } else if (invalidate_) {
     invalidate_();
   }
+}
+
+void Control::FadeHot(int target) {
+  if (ControlHost* h = host()) h->FadeHot(*this, target);
+  else SetHotAlpha(target);
 }
 
 ControlHost* Control::host() const {

@@ -41,6 +41,20 @@ struct StackRules {
 
 class Control;
 
+// A mouse event as a control sees it: the point in window coordinates, the
+// platform's button and modifier flags as it reported them (a control of
+// the same backend may pass them on), and whether it was a double click.
+struct MouseEvent {
+  UiPoint point;
+  unsigned keys = 0;
+  bool doubleClick = false;
+};
+
+// A key press as a control sees it: the platform's key code.
+struct KeyEvent {
+  int key = 0;
+};
+
 // A click as handlers see it: the control that was clicked and its name. The
 // name travels with the event, so every ancestor's handler can dispatch on it.
 struct EventArgs {
@@ -155,6 +169,48 @@ class Control {
   // colour or text colour is given.
   virtual bool HasHotLook() const;
 
+  // Input, from the window showing the tree. The window hit-tests the
+  // mouse and sends its events to one control: the one under the mouse
+  // (the hovered control), or, after a press the control accepted, to that
+  // control until the button is released (the capturing control). Keys and
+  // wheel turns the hovered control does not take go to the control with
+  // the keyboard focus. Points are in window coordinates.
+  //
+  // The mouse came over the control, or left it.
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseLeave() {}
+  virtual void OnMouseMove(const MouseEvent&) {}
+  // The left button went down over the control (it is enabled). True makes
+  // it the capturing control until the release.
+  virtual bool OnMouseDown(const MouseEvent&) { return false; }
+  // The left button went up after a press the control accepted. `over`
+  // tells whether the mouse is still over the control. A click handler may
+  // destroy the window: nothing of the control or its window may be touched
+  // after it ran.
+  virtual void OnMouseUp(const MouseEvent&, bool /*over*/) {}
+  // Another window took the mouse while this control held it (`e`: where
+  // the mouse is). No click follows.
+  virtual void OnCaptureLost(const MouseEvent&) {}
+  // Whether the control, while it holds the mouse, takes every move for
+  // itself (a drag selecting text): the window then stops tracking what is
+  // under the mouse until the release.
+  virtual bool HoldsMouseExclusively() const { return false; }
+  // A wheel turn of `delta` (120 per notch, positive away from the user);
+  // true when the control used it.
+  virtual bool OnMouseWheel(int /*delta*/) { return false; }
+  // A key press while the control has the keyboard focus; true when used.
+  virtual bool OnKeyDown(const KeyEvent&) { return false; }
+  // The window gained or lost the keyboard focus while the control holds it.
+  virtual void OnFocusChanged(bool /*focused*/) {}
+  // Sets the mouse cursor for a point over the control itself and returns
+  // true, or returns false to let the window show cursor().
+  virtual bool SetCursorAt(const UiPoint&) { return false; }
+  // Whether the control takes clicks (a button).
+  virtual bool TakesClicks() const { return false; }
+  // Whether pressing the control inside the window's caption area presses
+  // the control instead of dragging the window.
+  virtual bool BlocksCaptionDrag() const { return TakesClicks(); }
+
   // Click handlers. A handler attached here sees clicks on this control and,
   // bubbling up, clicks on every control inside it. Handlers run in the
   // order they were attached.
@@ -176,6 +232,8 @@ class Control {
   // without a window. SetHost is for the window, on the topmost box.
   ControlHost* host() const;
   void SetHost(ControlHost* host) { host_ = host; }
+  // Fades hotAlpha() to `target` through the host (at once without one).
+  void FadeHot(int target);
 
  protected:
   uint32_t ResolveColor(std::string_view name) const;
