@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
 #include "UiTestSupport.h"
 #include "ui/controls/Label.h"
 #include "ui/layout/BoxLayout.h"
+#include "ui/layout/NormalizedGeometry.h"
 
 namespace ui {
 namespace {
@@ -144,6 +146,39 @@ TEST(BoxLayout, AutomaticSizes) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ((UiSize{entry->rect.Width(), entry->rect.Height()}), c.expected);
   }
+}
+
+TEST(NormalizedGeometry, MainIsAlongTheAxisCrossIsAcrossIt) {
+  const UiRect rect{1, 2, 30, 40};
+  const UiRect insets{5, 6, 7, 8};
+  const struct {
+    LayoutOrientation o;
+    Span main, cross;
+    long long mainBefore, mainAfter, crossBefore, crossAfter;
+  } cases[] = {
+      {LayoutOrientation::kHorizontal, {1, 30}, {2, 40}, 5, 7, 6, 8},
+      {LayoutOrientation::kVertical, {2, 40}, {1, 30}, 6, 8, 5, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.o == LayoutOrientation::kHorizontal ? "horizontal" : "vertical");
+    const NormalizedRect n = NormalizeRect(c.o, rect);
+    EXPECT_EQ(n.main.start, c.main.start);
+    EXPECT_EQ(n.main.end, c.main.end);
+    EXPECT_EQ(n.cross.start, c.cross.start);
+    EXPECT_EQ(n.cross.end, c.cross.end);
+    EXPECT_EQ(DenormalizeRect(c.o, n), rect);
+    const NormalizedInsets i = NormalizeInsets(c.o, insets);
+    EXPECT_EQ(i.mainBefore, c.mainBefore);
+    EXPECT_EQ(i.mainAfter, c.mainAfter);
+    EXPECT_EQ(i.crossBefore, c.crossBefore);
+    EXPECT_EQ(i.crossAfter, c.crossAfter);
+    const MainCross<int> size = Normalize(c.o, 3, 4);
+    EXPECT_EQ(size.main, c.o == LayoutOrientation::kHorizontal ? 3 : 4);
+    EXPECT_EQ(size.cross, c.o == LayoutOrientation::kHorizontal ? 4 : 3);
+  }
+  // Back in x and y, values beyond int are clamped.
+  EXPECT_EQ(DenormalizeRect(LayoutOrientation::kVertical, NormalizedRect{Span{-(1LL << 40), 1LL << 40}, Span{0, 5}}),
+            (UiRect{0, INT_MIN, 5, INT_MAX}));
 }
 
 TEST(BoxLayout, CalculatingChangesNothingApplyingStoresRects) {

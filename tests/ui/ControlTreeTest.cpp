@@ -3,10 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/builder/ControlFactory.h"
 #include "ui/builder/WindowBuilder.h"
 #include "ui/controls/Box.h"
+#include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
@@ -216,6 +218,87 @@ TEST_F(ControlTreeTest, TheFactoryCreatesWhatIsRegisteredUnderAName) {
   EXPECT_EQ(spacer->height(), Length::Fixed(4));
   factory.Register("Spacer", nullptr);
   EXPECT_EQ(factory.Create("Spacer", nullptr), nullptr);
+}
+
+TEST_F(ControlTreeTest, ButtonsKeepTheirOwnLooksAndCheckBoxesToggleOnClick) {
+  auto w = Build(
+      "<Window><VBox><Button name=\"b\" hotimage=\"hot.png\"/><CheckBox name=\"cb\"/>"
+      "<Button name=\"off\" enabled=\"false\"/><Label name=\"l\"/></VBox></Window>");
+  ASSERT_NE(w, nullptr);
+  std::vector<std::string> clicks;
+  w->root()->AttachClick([&clicks](const EventArgs& e) {
+    clicks.push_back(e.name);
+    return true;
+  });
+  auto* b = w->Find<Button>("b");
+  auto* cb = w->Find<CheckBox>("cb");
+  const MouseEvent e{};
+
+  // Hot while the mouse is over it; without a window the hot look shows at once.
+  b->OnMouseEnter();
+  EXPECT_EQ(b->state(), ControlState::kHot);
+  EXPECT_EQ(b->hotAlpha(), 255);
+  // Pressed: pushed while over it, normal while away, pushed again on return.
+  EXPECT_TRUE(b->OnMouseDown(e));
+  EXPECT_EQ(b->state(), ControlState::kPushed);
+  b->OnMouseLeave();
+  EXPECT_EQ(b->state(), ControlState::kNormal);
+  EXPECT_EQ(b->hotAlpha(), 0);
+  b->OnMouseEnter();
+  EXPECT_EQ(b->state(), ControlState::kPushed);
+  // Released away from it: no click.
+  b->OnMouseUp(e, false);
+  EXPECT_EQ(b->state(), ControlState::kNormal);
+  EXPECT_TRUE(clicks.empty());
+  // Released over it: a click with its name, and the hot look.
+  b->OnMouseDown(e);
+  b->OnMouseUp(e, true);
+  EXPECT_EQ(b->state(), ControlState::kHot);
+  EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+  // A press the window lost ends without a click.
+  b->OnMouseDown(e);
+  b->OnCaptureLost(e);
+  EXPECT_EQ(b->state(), ControlState::kNormal);
+  EXPECT_EQ(clicks.size(), 1u);
+
+  // A check box toggles itself before the handlers see the click.
+  std::vector<bool> seen;
+  cb->AttachClick([&seen, cb](const EventArgs&) {
+    seen.push_back(cb->selected());
+    return true;
+  });
+  cb->OnMouseDown(e);
+  cb->OnMouseUp(e, true);
+  EXPECT_TRUE(cb->selected());
+  cb->OnMouseDown(e);
+  cb->OnMouseUp(e, false);
+  EXPECT_TRUE(cb->selected()) << "a release elsewhere is no click";
+  cb->OnMouseDown(e);
+  cb->OnMouseUp(e, true);
+  EXPECT_FALSE(cb->selected());
+  EXPECT_EQ(clicks, (std::vector<std::string>{"b", "cb", "cb"}));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+  // A disabled button keeps its look under the mouse.
+  auto* off = w->Find<Button>("off");
+  off->OnMouseEnter();
+  EXPECT_EQ(off->state(), ControlState::kNormal);
+
+  // What takes clicks and what blocks dragging the window by its caption.
+  const struct {
+    const char* name;
+    bool takesClicks;
+    bool blocksDrag;
+  } kinds[] = {{"b", true, true}, {"cb", true, true}, {"off", true, true}, {"l", false, false}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(w->FindControl(k.name)->TakesClicks(), k.takesClicks);
+    EXPECT_EQ(w->FindControl(k.name)->BlocksCaptionDrag(), k.blocksDrag);
+  }
+  std::unique_ptr<Control> box = ControlFactory::Instance().Create("RichEdit", nullptr);
+  EXPECT_FALSE(box->TakesClicks());
+  EXPECT_TRUE(box->BlocksCaptionDrag());
+  EXPECT_TRUE(box->HoldsMouseExclusively());
 }
 
 TEST_F(ControlTreeTest, BuildRefusesAWrongRoot) {

@@ -102,39 +102,39 @@ TEST_F(RichEditTest, KeysScrollTheView) {
   box_->SetText(Lines(60, "\n"));
   Draw();
   const ScrollMetrics m = box_->VScroll();
-  ASSERT_TRUE(box_->OnKeyDown(VK_DOWN));
+  ASSERT_TRUE(box_->OnKeyDown(KeyEvent{VK_DOWN}));
   const int line = Pos();
   EXPECT_GT(line, 8);
   EXPECT_LT(line, 40);
-  ASSERT_TRUE(box_->OnKeyDown(VK_UP));
+  ASSERT_TRUE(box_->OnKeyDown(KeyEvent{VK_UP}));
   EXPECT_EQ(Pos(), 0);
-  ASSERT_TRUE(box_->OnKeyDown(VK_NEXT));
+  ASSERT_TRUE(box_->OnKeyDown(KeyEvent{VK_NEXT}));
   EXPECT_GT(Pos(), m.page / 2);
   EXPECT_LE(Pos(), m.page);
-  ASSERT_TRUE(box_->OnKeyDown(VK_END));
+  ASSERT_TRUE(box_->OnKeyDown(KeyEvent{VK_END}));
   // The services stop one pixel short of the Win32 range's end.
   EXPECT_GE(Pos(), ScrollBar::MaxPos(m) - 1);
-  ASSERT_TRUE(box_->OnKeyDown(VK_PRIOR));
+  ASSERT_TRUE(box_->OnKeyDown(KeyEvent{VK_PRIOR}));
   EXPECT_LT(Pos(), ScrollBar::MaxPos(m) - m.page / 2);
-  ASSERT_TRUE(box_->OnKeyDown(VK_HOME));
+  ASSERT_TRUE(box_->OnKeyDown(KeyEvent{VK_HOME}));
   EXPECT_EQ(Pos(), 0);
-  EXPECT_FALSE(box_->OnKeyDown('X')) << "letters are not the box's";
+  EXPECT_FALSE(box_->OnKeyDown(KeyEvent{'X'})) << "letters are not the box's";
 }
 
 TEST_F(RichEditTest, WheelScrollsByNotchesAndKeepsFractions) {
   box_->SetText(Lines(60, "\n"));
   Draw();
-  ASSERT_TRUE(box_->OnWheel(-WHEEL_DELTA));
+  ASSERT_TRUE(box_->OnMouseWheel(-WHEEL_DELTA));
   const int notch = Pos();
   EXPECT_GT(notch, 20) << "three lines a notch";
-  ASSERT_TRUE(box_->OnWheel(WHEEL_DELTA));
+  ASSERT_TRUE(box_->OnMouseWheel(WHEEL_DELTA));
   EXPECT_EQ(Pos(), 0);
-  box_->OnWheel(-WHEEL_DELTA / 2);
+  box_->OnMouseWheel(-WHEEL_DELTA / 2);
   EXPECT_EQ(Pos(), 0);
-  box_->OnWheel(-WHEEL_DELTA / 2);
+  box_->OnMouseWheel(-WHEEL_DELTA / 2);
   EXPECT_EQ(Pos(), notch);
   // Up at the start stays at the start.
-  box_->OnWheel(10 * WHEEL_DELTA);
+  box_->OnMouseWheel(10 * WHEEL_DELTA);
   EXPECT_EQ(Pos(), 0);
 }
 
@@ -142,26 +142,26 @@ TEST_F(RichEditTest, DraggingTheThumbScrolls) {
   box_->SetText(Lines(60, "\n"));
   Draw();
   const UiRect thumb = box_->ThumbRect();
-  const POINT grab{(thumb.left + thumb.right) / 2, thumb.top + 5};
-  ASSERT_TRUE(box_->OnMouseDown(grab, MK_LBUTTON, false));
-  box_->OnMouseMove(POINT{grab.x, grab.y + 30}, MK_LBUTTON);
+  const UiPoint grab{(thumb.left + thumb.right) / 2, thumb.top + 5};
+  ASSERT_TRUE(box_->OnMouseDown(MouseEvent{grab, MK_LBUTTON, false}));
+  box_->OnMouseMove(MouseEvent{UiPoint{grab.x, grab.y + 30}, MK_LBUTTON, false});
   EXPECT_GT(Pos(), 0);
   EXPECT_NEAR(box_->ThumbRect().top, thumb.top + 30, 1);
-  box_->OnMouseMove(POINT{grab.x, kBox.bottom + 500}, MK_LBUTTON);
+  box_->OnMouseMove(MouseEvent{UiPoint{grab.x, kBox.bottom + 500}, MK_LBUTTON, false});
   EXPECT_EQ(box_->ThumbRect().bottom, kBox.bottom);
-  box_->OnMouseUp(POINT{grab.x, kBox.bottom + 500}, 0);
+  box_->OnMouseUp(MouseEvent{UiPoint{grab.x, kBox.bottom + 500}, 0, false}, false);
   // Released: moves no longer drag.
-  box_->OnMouseMove(POINT{grab.x, grab.y}, 0);
+  box_->OnMouseMove(MouseEvent{grab, 0, false});
   EXPECT_EQ(box_->ThumbRect().bottom, kBox.bottom);
   // A press on the track above the thumb pages back up.
-  EXPECT_FALSE(box_->OnMouseDown(POINT{grab.x, kBox.top + 2}, MK_LBUTTON, false));
+  EXPECT_FALSE(box_->OnMouseDown(MouseEvent{UiPoint{grab.x, kBox.top + 2}, MK_LBUTTON, false}));
   EXPECT_LT(box_->ThumbRect().bottom, kBox.bottom);
 }
 
 TEST_F(RichEditTest, NewTextStartsAtTheTop) {
   box_->SetText(Lines(60, "\n"));
   Draw();
-  box_->OnKeyDown(VK_END);
+  box_->OnKeyDown(KeyEvent{VK_END});
   ASSERT_GT(Pos(), 0);
   box_->SetText(Lines(50, "\n"));
   Draw();
@@ -175,8 +175,8 @@ TEST_F(RichEditTest, CtrlAThenCtrlCCopiesTheTextWithCrLf) {
   ASSERT_TRUE(GetKeyboardState(keys));
   keys[VK_CONTROL] = 0x80;
   ASSERT_TRUE(SetKeyboardState(keys));
-  const bool selected = box_->OnKeyDown('A');
-  const bool copied = box_->OnKeyDown('C');
+  const bool selected = box_->OnKeyDown(KeyEvent{'A'});
+  const bool copied = box_->OnKeyDown(KeyEvent{'C'});
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   ASSERT_TRUE(selected && copied);

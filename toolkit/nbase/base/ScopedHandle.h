@@ -33,6 +33,15 @@ struct LibraryTraits {
 };
 using ScopedLibrary = ScopedGeneric<HMODULE, LibraryTraits>;
 
+// Movable global memory from GlobalAlloc (clipboard data until the
+// clipboard takes it).
+struct GlobalMemoryTraits {
+  static HGLOBAL InvalidValue() { return nullptr; }
+  static bool IsValid(HGLOBAL m) { return m != nullptr; }
+  static void Free(HGLOBAL m) { GlobalFree(m); }
+};
+using ScopedGlobalMemory = ScopedGeneric<HGLOBAL, GlobalMemoryTraits>;
+
 // The named export of `module` cast to the function pointer type F (declare
 // F with WINAPI), or null when the module or the export is missing.
 template <typename F>

@@ -2,14 +2,16 @@
 
 namespace ui {
 
-Box::Box(const StyleScope* scope, Axis axis) : Control(scope), axis_(axis) {}
+Box::Box(const StyleScope* scope, Axis axis) : Control(scope), axis_(axis) {
+  rules_.horizontal = axis == Axis::kHorizontal;
+}
 
 bool Box::SetAttribute(std::string_view name, std::string_view value) {
   if (name == "padding") {
-    padding_ = ParseRect(value);
+    rules_.padding = ParseRect(value);
   } else if (name == "childmargin") {
     int m = ParseInt(value);
-    childMargin_ = m < 0 ? 0 : m;
+    rules_.childMargin = m < 0 ? 0 : m;
   } else {
     return Control::SetAttribute(name, value);
   }

@@ -20,20 +20,20 @@ class Box : public Control {
 
   Axis axis() const { return axis_; }
   // Space kept free inside the box around its children.
-  const UiRect& padding() const { return padding_; }
+  const UiRect& padding() const { return rules_.padding; }
   // Space between neighbouring children along the axis.
-  int childMargin() const { return childMargin_; }
+  int childMargin() const { return rules_.childMargin; }
+  const StackRules* stackRules() const override { return &rules_; }
 
   // Appends a child (after the existing ones) and returns it.
   Control* AddChild(std::unique_ptr<Control> child);
-  size_t ChildCount() const { return children_.size(); }
+  size_t ChildCount() const override { return children_.size(); }
   // The child at `index` in document order, or null when out of range.
-  Control* ChildAt(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  Control* ChildAt(size_t index) const override { return index < children_.size() ? children_[index].get() : nullptr; }
 
  private:
   Axis axis_;
-  UiRect padding_;
-  int childMargin_ = 0;
+  StackRules rules_;
   std::vector<std::unique_ptr<Control>> children_;
 };
 

@@ -1,4 +1,7 @@
 // A label that reacts to the mouse and reports clicks; its text is centred.
+// It shows its hot look while the mouse is over it (faded in and out) and
+// its pushed look while it is pressed with the mouse over it; a release
+// over it is a click.
 #pragma once
 
 #include "ui/controls/Label.h"
@@ -11,6 +14,21 @@ class Button : public Label {
     SetTextAlignment(HorAlign::kCenter, VerAlign::kCenter);
   }
   const char* TypeName() const override { return "Button"; }
+
+  bool TakesClicks() const override { return true; }
+  void OnMouseEnter() override;
+  void OnMouseLeave() override;
+  bool OnMouseDown(const MouseEvent& e) override;
+  void OnMouseUp(const MouseEvent& e, bool over) override;
+  void OnCaptureLost(const MouseEvent& e) override;
+
+ protected:
+  // A release over the button: delivers the click (Control::FireClick).
+  // The window may be gone afterwards.
+  virtual void Click();
+
+ private:
+  bool pressed_ = false;
 };
 
 }  // namespace ui

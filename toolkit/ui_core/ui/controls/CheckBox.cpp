@@ -1,5 +1,7 @@
 #include "ui/controls/CheckBox.h"
 
+#include <algorithm>
+
 namespace ui {
 
 bool CheckBox::SetAttribute(std::string_view name, std::string_view value) {
@@ -22,6 +24,29 @@ bool CheckBox::SetAttribute(std::string_view name, std::string_view value) {
 
 bool CheckBox::HasHotLook() const {
   return Button::HasHotLook() || !selectedImage(ControlState::kHot).empty();
+}
+
+void CheckBox::Click() {
+  SetSelected(!selected_);
+  Button::Click();
+}
+
+UiSize CheckBox::MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const {
+  if (text().empty() || !delegate.measureText) return frame;
+  frame.cx = std::max(frame.cx, MeasureTextWithPadding(delegate, true, 0).cx);
+  return frame;
+}
+
+void CheckBox::PaintStateImages(Canvas& canvas) {
+  PaintStateLayers(
+      canvas,
+      [this](ControlState s) -> const ImageString& { return selected_ ? selectedImage(s) : stateImage(s); },
+      [this](const ImageString& i) {
+        const UiRect& r = rect();
+        if (i.dest || !i.source) return r;
+        return UiRect{r.left, r.top, std::min(r.right, r.left + i.source->Width()),
+                      std::min(r.bottom, r.top + i.source->Height())};
+      });
 }
 
 const ImageString* CheckBox::SizingImage() const {

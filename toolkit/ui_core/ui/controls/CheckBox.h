@@ -1,5 +1,6 @@
 // A button with a selected state and a second set of state images used while
-// it is selected. It starts unselected.
+// it is selected. It starts unselected; each click toggles it before the
+// click handlers run.
 #pragma once
 
 #include <array>
@@ -26,6 +27,17 @@ class CheckBox : public Button {
   // Falls back to the selected images when the box has no ordinary ones.
   const ImageString* SizingImage() const override;
   bool HasHotLook() const override;
+  // The box shows its text beside its box image: it is as wide as that
+  // text (on one line) and its padding when that is wider than the frame,
+  // so the whole text can be read.
+  UiSize MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const override;
+
+ protected:
+  void Click() override;
+  // A selected box draws its selected images in place of the others. An
+  // image without a dest keeps its source size at the left rather than
+  // being stretched under the text.
+  void PaintStateImages(Canvas& canvas) override;
 
  private:
   bool selected_ = false;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "ui/controls/Box.h"
+#include "ui/controls/ControlHost.h"
 #include "ui/controls/StyleScope.h"
+#include "ui/paint/Canvas.h"
 
 namespace ui {
 
@@ -169,10 +171,62 @@ void Control::SetVisible(bool visible) {
   }
 }
 
+void Control::FadeHot(int target) {
+  if (ControlHost* h = host()) h->FadeHot(*this, target);
+  else SetHotAlpha(target);
+}
+
 ControlHost* Control::host() const {
   const Control* top = this;
   while (top->parent_) top = top->parent_;
   return top->host_;
+}
+
+UiSize Control::MeasureContent(const LayoutDelegate&, int) const { return UiSize{}; }
+
+UiSize Control::MeasureFramed(const LayoutDelegate&, UiSize frame) const { return frame; }
+
+void Control::Paint(Canvas& canvas) {
+  canvas.FillRect(rect_, bkColor_, borderRound_);
+  canvas.DrawImage(bkImage_, rect_, 255);
+
+  // State colour: the normal layer with the hot one over it while fading;
+  // pushed and disabled are drawn as they are.
+  const ControlState state = VisualState();
+  auto color = [this](ControlState s) { return stateColor(s); };
+  auto colorSet = [](uint32_t v) { return v != 0; };
+  if (state == ControlState::kPushed || state == ControlState::kDisabled) {
+    canvas.FillRect(rect_, ResolveStateLook<uint32_t>(state, color, colorSet), borderRound_);
+  } else {
+    canvas.FillRect(rect_, stateColor(ControlState::kNormal), borderRound_);
+    if (hotAlpha_ > 0 && colorSet(stateColor(ControlState::kHot))) {
+      canvas.FillRect(rect_, ScaleAlpha(stateColor(ControlState::kHot), hotAlpha_), borderRound_);
+    }
+  }
+  PaintStateImages(canvas);
+  PaintContent(canvas);
+  canvas.DrawBorder(rect_, borderSize_, borderColor_, borderRound_);
+}
+
+void Control::PaintStateImages(Canvas& canvas) {
+  PaintStateLayers(
+      canvas, [this](ControlState s) -> const ImageString& { return stateImage(s); },
+      [this](const ImageString&) { return rect_; });
+}
+
+void Control::PaintStateLayers(Canvas& canvas, const std::function<const ImageString&(ControlState)>& image,
+                               const std::function<UiRect(const ImageString&)>& area) const {
+  const ControlState state = VisualState();
+  auto imageSet = [](const ImageString& i) { return !i.empty(); };
+  if (state == ControlState::kPushed || state == ControlState::kDisabled) {
+    const ImageString& look = ResolveStateLook<const ImageString&>(state, image, imageSet);
+    canvas.DrawImage(look, area(look), 255);
+    return;
+  }
+  const ImageString& normal = image(ControlState::kNormal);
+  canvas.DrawImage(normal, area(normal), 255);
+  const ImageString& hot = image(ControlState::kHot);
+  if (hotAlpha_ > 0 && imageSet(hot)) canvas.DrawImage(hot, area(hot), hotAlpha_);
 }
 
 const ImageString* Control::SizingImage() const {

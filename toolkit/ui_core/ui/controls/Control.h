@@ -14,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/Alignment.h"
 #include "ui/core/Geometry.h"
+#include "ui/core/LayoutDelegate.h"
+#include "ui/core/StateLook.h"
 #include "ui/markup/AttributeList.h"
 #include "ui/markup/ImageString.h"
 #include "ui/markup/ValueSyntax.h"
@@ -22,15 +25,35 @@
 namespace ui {
 
 class Box;
+class Canvas;
 class ControlHost;
 class StyleScope;
 
-enum class ControlState { kNormal = 0, kHot = 1, kPushed = 2, kDisabled = 3 };
-enum class HorAlign { kLeft, kCenter, kRight };
-enum class VerAlign { kTop, kCenter, kBottom };
 enum class CursorType { kArrow, kHand, kIBeam };
 
+// How a container stacks its children: along x or y, with `padding` kept
+// free inside it and `childMargin` between neighbours.
+struct StackRules {
+  bool horizontal = false;
+  UiRect padding;
+  int childMargin = 0;
+};
+
 class Control;
+
+// A mouse event as a control sees it: the point in window coordinates, the
+// platform's button and modifier flags as it reported them (a control of
+// the same backend may pass them on), and whether it was a double click.
+struct MouseEvent {
+  UiPoint point;
+  unsigned keys = 0;
+  bool doubleClick = false;
+};
+
+// A key press as a control sees it: the platform's key code.
+struct KeyEvent {
+  int key = 0;
+};
 
 // A click as handlers see it: the control that was clicked and its name. The
 // name travels with the event, so every ancestor's handler can dispatch on it.
@@ -62,6 +85,13 @@ class Control {
 
   // The box holding this control, or null for a root.
   Box* parent() const { return parent_; }
+  // The controls inside this one in document order (a box's children); a
+  // plain control holds none.
+  virtual size_t ChildCount() const { return 0; }
+  // The child at `index`, or null when out of range.
+  virtual Control* ChildAt(size_t) const { return nullptr; }
+  // How this control stacks its children; null for one that holds none.
+  virtual const StackRules* stackRules() const { return nullptr; }
   const StyleScope* scope() const { return scope_; }
 
   const std::string& name() const { return name_; }
@@ -103,6 +133,22 @@ class Control {
   // Null when the control has none.
   virtual const ImageString* SizingImage() const;
 
+  // Measuring, as a layout node's measure function: the size of what the
+  // control shows inside it (its text and text padding, for a text control),
+  // measured with `delegate`. `availableWidth` is the control's fixed width,
+  // which a multi-line text wraps in, or -1 when its width is not fixed.
+  // A control with nothing to measure returns 0 by 0.
+  virtual UiSize MeasureContent(const LayoutDelegate& delegate, int availableWidth) const;
+  // The size of a control whose state image's source rectangle gives its
+  // whole size (`frame`): the frame itself, unless the control shows
+  // something beside it that needs more room.
+  virtual UiSize MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const;
+
+  // Draws the control itself, not its children, at rect(): background
+  // colour, background image, state colour, state images, content, border.
+  // The canvas is already clipped to the control's visible part.
+  void Paint(Canvas& canvas);
+
   // The rectangle last given by the layout, in window coordinates.
   const UiRect& rect() const { return rect_; }
   void SetRect(const UiRect& r) { rect_ = r; }
@@ -110,6 +156,8 @@ class Control {
   // Interaction state set by the window from the mouse. A disabled control
   // takes no input and draws its disabled look.
   ControlState state() const { return state_; }
+  // The state the control looks like: its state, or disabled when it is.
+  ControlState VisualState() const { return enabled_ ? state_ : ControlState::kDisabled; }
   void SetState(ControlState s);
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -120,6 +168,48 @@ class Control {
   // Whether the change between normal and hot fades: true when a hot image,
   // colour or text colour is given.
   virtual bool HasHotLook() const;
+
+  // Input, from the window showing the tree. The window hit-tests the
+  // mouse and sends its events to one control: the one under the mouse
+  // (the hovered control), or, after a press the control accepted, to that
+  // control until the button is released (the capturing control). Keys and
+  // wheel turns the hovered control does not take go to the control with
+  // the keyboard focus. Points are in window coordinates.
+  //
+  // The mouse came over the control, or left it.
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseLeave() {}
+  virtual void OnMouseMove(const MouseEvent&) {}
+  // The left button went down over the control (it is enabled). True makes
+  // it the capturing control until the release.
+  virtual bool OnMouseDown(const MouseEvent&) { return false; }
+  // The left button went up after a press the control accepted. `over`
+  // tells whether the mouse is still over the control. A click handler may
+  // destroy the window: nothing of the control or its window may be touched
+  // after it ran.
+  virtual void OnMouseUp(const MouseEvent&, bool /*over*/) {}
+  // Another window took the mouse while this control held it (`e`: where
+  // the mouse is). No click follows.
+  virtual void OnCaptureLost(const MouseEvent&) {}
+  // Whether the control, while it holds the mouse, takes every move for
+  // itself (a drag selecting text): the window then stops tracking what is
+  // under the mouse until the release.
+  virtual bool HoldsMouseExclusively() const { return false; }
+  // A wheel turn of `delta` (120 per notch, positive away from the user);
+  // true when the control used it.
+  virtual bool OnMouseWheel(int /*delta*/) { return false; }
+  // A key press while the control has the keyboard focus; true when used.
+  virtual bool OnKeyDown(const KeyEvent&) { return false; }
+  // The window gained or lost the keyboard focus while the control holds it.
+  virtual void OnFocusChanged(bool /*focused*/) {}
+  // Sets the mouse cursor for a point over the control itself and returns
+  // true, or returns false to let the window show cursor().
+  virtual bool SetCursorAt(const UiPoint&) { return false; }
+  // Whether the control takes clicks (a button).
+  virtual bool TakesClicks() const { return false; }
+  // Whether pressing the control inside the window's caption area presses
+  // the control instead of dragging the window.
+  virtual bool BlocksCaptionDrag() const { return TakesClicks(); }
 
   // Click handlers. A handler attached here sees clicks on this control and,
   // bubbling up, clicks on every control inside it. Handlers run in the
@@ -142,9 +232,23 @@ class Control {
   // without a window. SetHost is for the window, on the topmost box.
   ControlHost* host() const;
   void SetHost(ControlHost* host) { host_ = host; }
+  // Fades hotAlpha() to `target` through the host (at once without one).
+  void FadeHot(int target);
 
  protected:
   uint32_t ResolveColor(std::string_view name) const;
+
+  // The state images: the normal one with the hot one over it at
+  // hotAlpha() while fading; pushed and disabled drawn as they are (with the
+  // fallbacks of ResolveStateLook).
+  virtual void PaintStateImages(Canvas& canvas);
+  // What the control shows inside its looks (text, a bar's fill); nothing
+  // by default.
+  virtual void PaintContent(Canvas&) {}
+  // PaintStateImages with the images of each state from `image` and the
+  // area each is drawn in from `area`.
+  void PaintStateLayers(Canvas& canvas, const std::function<const ImageString&(ControlState)>& image,
+                        const std::function<UiRect(const ImageString&)>& area) const;
 
  private:
   friend class Box;

@@ -1,5 +1,10 @@
 #include "ui/controls/Label.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "ui/paint/Canvas.h"
+
 namespace ui {
 
 Label::Label(const StyleScope* scope) : Control(scope) {
@@ -33,6 +38,42 @@ void Label::SetTextAlign(std::string_view words) {
 
 bool Label::HasHotLook() const {
   return Control::HasHotLook() || textColor(ControlState::kHot) != 0;
+}
+
+UiSize Label::MeasureTextWithPadding(const LayoutDelegate& delegate, bool singleLine, int maxWidth) const {
+  auto clampToInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  const UiSize text = delegate.measureText(text_, font_, singleLine, maxWidth);
+  return UiSize{clampToInt(static_cast<long long>(text.cx) + textPadding_.left + textPadding_.right),
+                clampToInt(static_cast<long long>(text.cy) + textPadding_.top + textPadding_.bottom)};
+}
+
+UiSize Label::MeasureContent(const LayoutDelegate& delegate, int availableWidth) const {
+  if (text_.empty() || !delegate.measureText) return UiSize{};
+  const int maxWidth = availableWidth >= 0 ? std::max(0, availableWidth - textPadding_.left - textPadding_.right) : 0;
+  return MeasureTextWithPadding(delegate, singleLine_, maxWidth);
+}
+
+void Label::PaintContent(Canvas& canvas) {
+  if (text_.empty()) return;
+  const ControlState state = VisualState();
+  auto color = [this](ControlState s) { return textColor(s); };
+  auto colorSet = [](uint32_t v) { return v != 0; };
+  uint32_t argb;
+  if (state == ControlState::kPushed || state == ControlState::kDisabled) {
+    argb = ResolveStateLook<uint32_t>(state, color, colorSet);
+  } else {
+    const uint32_t normal = textColor(ControlState::kNormal);
+    const uint32_t hot = colorSet(textColor(ControlState::kHot)) ? textColor(ControlState::kHot) : normal;
+    argb = BlendArgb(normal, hot, hotAlpha());
+  }
+  if ((argb >> 24) == 0) return;
+  const UiRect& r = rect();
+  const UiRect& pad = textPadding_;
+  const int left = r.left + pad.left;
+  const int top = r.top + pad.top;
+  const UiRect area{left, top, left + std::max(0, r.Width() - pad.left - pad.right),
+                    top + std::max(0, r.Height() - pad.top - pad.bottom)};
+  canvas.DrawText(text_, area, TextStyle{font_, argb, singleLine_, endEllipsis_, textHorAlign_, textVerAlign_});
 }
 
 bool Label::SetAttribute(std::string_view name, std::string_view value) {

@@ -39,7 +39,17 @@ class Label : public Control {
 
   bool HasHotLook() const override;
 
+  // The text and its padding; the text wraps in the available width less
+  // the padding when the label is multi-line. 0 by 0 without text.
+  UiSize MeasureContent(const LayoutDelegate& delegate, int availableWidth) const override;
+
  protected:
+  // The text in its colour for the current state (hot faded in over normal
+  // at hotAlpha()), inside the control less its text padding.
+  void PaintContent(Canvas& canvas) override;
+  // The measured text plus the text padding on both sides.
+  UiSize MeasureTextWithPadding(const LayoutDelegate& delegate, bool singleLine, int maxWidth) const;
+
   void SetTextAlignment(HorAlign h, VerAlign v) {
     textHorAlign_ = h;
     textVerAlign_ = v;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/paint/Canvas.h"
+
 namespace ui {
 
 Progress::Progress(const StyleScope* scope) : Label(scope) {
@@ -26,6 +28,18 @@ bool Progress::SetAttribute(std::string_view name, std::string_view value) {
   else return Label::SetAttribute(name, value);
   Invalidate();
   return true;
+}
+
+void Progress::PaintContent(Canvas& canvas) {
+  const UiRect& r = rect();
+  UiRect fill = r;
+  if (horizontal_) fill.right = r.left + FilledLength(r.Width());
+  else fill.top = r.bottom - FilledLength(r.Height());
+  if (fill.Width() > 0 && fill.Height() > 0) {
+    canvas.FillRect(fill, progressColor_, UiSize{});
+    canvas.DrawImage(progressImage_, fill, 255);
+  }
+  Label::PaintContent(canvas);
 }
 
 int Progress::FilledLength(int length) const {

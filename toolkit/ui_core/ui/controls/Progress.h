@@ -31,6 +31,10 @@ class Progress : public Label {
   // clamped into it, and the result is cut to a whole pixel.
   int FilledLength(int length) const;
 
+ protected:
+  // The filled part (colour, then image) under the label's text.
+  void PaintContent(Canvas& canvas) override;
+
  private:
   // The bar's length in pixels along its direction.
   int Length() const { return horizontal_ ? rect().Width() : rect().Height(); }

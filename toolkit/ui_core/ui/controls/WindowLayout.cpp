@@ -50,9 +50,7 @@ Control* WindowLayout::FindControl(std::string_view name) const {
     Control* c = pending.back();
     pending.pop_back();
     if (c->name() == name) found = c;
-    if (Box* box = dynamic_cast<Box*>(c)) {
-      for (size_t i = box->ChildCount(); i > 0; --i) pending.push_back(box->ChildAt(i - 1));
-    }
+    for (size_t i = c->ChildCount(); i > 0; --i) pending.push_back(c->ChildAt(i - 1));
   }
   return found;
 }

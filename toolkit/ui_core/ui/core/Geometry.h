@@ -3,6 +3,15 @@
 
 namespace ui {
 
+// A point in window coordinates.
+struct UiPoint {
+  int x = 0;
+  int y = 0;
+
+  bool operator==(const UiPoint& o) const { return x == o.x && y == o.y; }
+  bool operator!=(const UiPoint& o) const { return !(*this == o); }
+};
+
 // A rectangle as left, top, right, bottom; also used for four insets
 // (margins, padding, text padding, nine-slice corners).
 struct UiRect {
@@ -13,6 +22,7 @@ struct UiRect {
 
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  bool Contains(const UiPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   bool operator==(const UiRect& o) const {
     return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
   }

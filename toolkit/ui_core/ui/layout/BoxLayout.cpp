@@ -1,11 +1,8 @@
 #include "ui/layout/BoxLayout.h"
 
 #include <algorithm>
-#include <climits>
 
-#include "ui/controls/Box.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/Label.h"
+#include "ui/layout/NormalizedGeometry.h"
 
 namespace ui {
 
@@ -16,8 +13,6 @@ struct AxisSize {
   bool stretch = false;
   long long px = 0;
 };
-
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 long long ClampSize(long long v, int minSize, int maxSize) {
   if (v > maxSize) v = maxSize;
@@ -33,6 +28,19 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
 }
 
 enum class CrossAlign { kStart, kCenter, kEnd };
+
+// A child's alignment across the box: its vertical alignment in a
+// horizontal box, its horizontal one in a vertical box.
+CrossAlign CrossAlignment(LayoutOrientation o, const Control& c) {
+  if (o == LayoutOrientation::kHorizontal) {
+    if (c.valign() == VerAlign::kCenter) return CrossAlign::kCenter;
+    if (c.valign() == VerAlign::kBottom) return CrossAlign::kEnd;
+  } else {
+    if (c.halign() == HorAlign::kCenter) return CrossAlign::kCenter;
+    if (c.halign() == HorAlign::kRight) return CrossAlign::kEnd;
+  }
+  return CrossAlign::kStart;
+}
 
 }  // namespace
 
@@ -54,30 +62,17 @@ EstimatedSize BoxLayout::EstimateSize(const Control& control) const {
       // stretched frame (the install-path box) keeps its width.
       if (image != &control.bkImage()) {
         est.fromSource = true;
-        // A check box shows its text beside the box, so it is as wide as
-        // that text and its padding when that is wider than the box image:
-        // "我已阅读并同意" is what the user consents to and must be seen.
-        const auto* check = dynamic_cast<const CheckBox*>(&control);
-        if (check && !check->text().empty() && delegate_.measureText) {
-          const UiRect& pad = check->textPadding();
-          const UiSize text = delegate_.measureText(check->text(), check->font(), true, 0);
-          est.size.cx = std::max(est.size.cx, ClampToInt(static_cast<long long>(text.cx) + pad.left + pad.right));
-        }
+        est.size = control.MeasureFramed(delegate_, est.size);
         return est;
       }
     } else if (delegate_.imageSize) {
       if (std::optional<UiSize> s = delegate_.imageSize(image->file)) est.size = *s;
     }
   }
-  const Label* label = dynamic_cast<const Label*>(&control);
-  if (label && !label->text().empty() && delegate_.measureText) {
-    const UiRect& pad = label->textPadding();
-    int maxWidth = 0;
-    if (control.width().IsFixed()) maxWidth = std::max(0, control.width().pixels - pad.left - pad.right);
-    UiSize text = delegate_.measureText(label->text(), label->font(), label->singleLine(), maxWidth);
-    est.size.cx = std::max(est.size.cx, ClampToInt(static_cast<long long>(text.cx) + pad.left + pad.right));
-    est.size.cy = std::max(est.size.cy, ClampToInt(static_cast<long long>(text.cy) + pad.top + pad.bottom));
-  }
+  const int availableWidth = control.width().IsFixed() ? control.width().pixels : -1;
+  const UiSize content = control.MeasureContent(delegate_, availableWidth);
+  est.size.cx = std::max(est.size.cx, content.cx);
+  est.size.cy = std::max(est.size.cy, content.cy);
   return est;
 }
 
@@ -107,58 +102,56 @@ void BoxLayout::ApplyLayout(const ProposedLayout& layout) {
   for (const ProposedRect& e : layout.entries()) e.control->SetRect(e.rect);
 }
 
-// Lays out the children of `control` if it is a box. For a horizontal box:
+// Lays out the children of `control` if it stacks any, in the box's own
+// terms (main along its axis, cross across it):
 //
-//   |pad| m.l [child] m.r |cm| m.l [stretch child] m.r |cm| ... |pad|
+//   |pad| m.before [child] m.after |cm| m.before [stretch child] m.after |cm| ... |pad|
 //
 // Pass 1 adds up what the fixed and automatic children and all margins use.
 // Pass 2 shares what is left among the stretch children: equal shares
 // rounded down, never below 0, the remainder one pixel each to the first
 // ones. Pass 3 places each child along the axis and across it by its
-// alignment. A vertical box is the same with the axes swapped.
+// alignment.
 void BoxLayout::LayoutBox(Control& control, const UiRect& rect, const UiRect& clip, ProposedLayout* out) const {
-  Box* box = dynamic_cast<Box*>(&control);
-  if (!box) return;
-  const bool horizontal = box->axis() == Box::Axis::kHorizontal;
-  const UiRect& pad = box->padding();
-  const long long contentLeft = static_cast<long long>(rect.left) + pad.left;
-  const long long contentTop = static_cast<long long>(rect.top) + pad.top;
-  const long long contentWidth = std::max(0LL, static_cast<long long>(rect.right) - pad.right - contentLeft);
-  const long long contentHeight = std::max(0LL, static_cast<long long>(rect.bottom) - pad.bottom - contentTop);
-  const long long mainStart = horizontal ? contentLeft : contentTop;
-  const long long mainLength = horizontal ? contentWidth : contentHeight;
-  const long long crossStart = horizontal ? contentTop : contentLeft;
-  const long long crossLength = horizontal ? contentHeight : contentWidth;
+  const StackRules* rules = control.stackRules();
+  if (!rules) return;
+  const LayoutOrientation o = rules->horizontal ? LayoutOrientation::kHorizontal : LayoutOrientation::kVertical;
+  const NormalizedRect bounds = NormalizeRect(o, rect);
+  const NormalizedInsets pad = NormalizeInsets(o, rules->padding);
+  const long long mainStart = bounds.main.start + pad.mainBefore;
+  const long long mainLength = std::max(0LL, bounds.main.end - pad.mainAfter - mainStart);
+  const long long crossStart = bounds.cross.start + pad.crossBefore;
+  const long long crossLength = std::max(0LL, bounds.cross.end - pad.crossAfter - crossStart);
+  const long long childMargin = rules->childMargin;
 
   struct Item {
     Control* control;
-    AxisSize main;
-    AxisSize cross;
-    long long mainBefore, mainAfter, crossBefore, crossAfter;
+    MainCross<AxisSize> size;
+    MainCross<int> minSize;
+    MainCross<int> maxSize;
+    NormalizedInsets margin;
   };
   std::vector<Item> items;
-  for (size_t i = 0; i < box->ChildCount(); ++i) {
-    Control* child = box->ChildAt(i);
+  for (size_t i = 0; i < control.ChildCount(); ++i) {
+    Control* child = control.ChildAt(i);
     if (!child->visible()) continue;
     UiSize req = RequestedSize(*child);
     // A source size replaces the rules of both dimensions.
     bool sourceSized = (child->width().IsAuto() || child->height().IsAuto()) && EstimateSize(*child).fromSource;
     AxisSize w{!sourceSized && child->width().IsStretch(), ClampSize(req.cx, child->minWidth(), child->maxWidth())};
     AxisSize h{!sourceSized && child->height().IsStretch(), ClampSize(req.cy, child->minHeight(), child->maxHeight())};
-    const UiRect& m = child->margin();
-    Item item{child, horizontal ? w : h, horizontal ? h : w, horizontal ? m.left : m.top,
-              horizontal ? m.right : m.bottom, horizontal ? m.top : m.left, horizontal ? m.bottom : m.right};
-    items.push_back(item);
+    items.push_back(Item{child, Normalize(o, w, h), Normalize(o, child->minWidth(), child->minHeight()),
+                         Normalize(o, child->maxWidth(), child->maxHeight()), NormalizeInsets(o, child->margin())});
   }
   if (items.empty()) return;
 
   // Pass 1: used space.
-  long long used = static_cast<long long>(box->childMargin()) * static_cast<long long>(items.size() - 1);
+  long long used = childMargin * static_cast<long long>(items.size() - 1);
   long long stretchCount = 0;
   for (const Item& item : items) {
-    used += item.mainBefore + item.mainAfter;
-    if (item.main.stretch) ++stretchCount;
-    else used += item.main.px;
+    used += item.margin.mainBefore + item.margin.mainAfter;
+    if (item.size.main.stretch) ++stretchCount;
+    else used += item.size.main.px;
   }
 
   // Pass 2: shares of the stretch children.
@@ -173,38 +166,32 @@ void BoxLayout::LayoutBox(Control& control, const UiRect& rect, const UiRect& cl
   // Pass 3: placement.
   long long pos = mainStart;
   for (Item& item : items) {
-    pos += item.mainBefore;
-    long long mainSize = item.main.px;
-    if (item.main.stretch) {
+    pos += item.margin.mainBefore;
+    long long mainSize = item.size.main.px;
+    if (item.size.main.stretch) {
       mainSize = share + (extra > 0 ? 1 : 0);
       if (extra > 0) --extra;
-      mainSize = ClampSize(mainSize, horizontal ? item.control->minWidth() : item.control->minHeight(),
-                           horizontal ? item.control->maxWidth() : item.control->maxHeight());
+      mainSize = ClampSize(mainSize, item.minSize.main, item.maxSize.main);
     }
-    long long crossSpace = crossLength - item.crossBefore - item.crossAfter;
-    long long crossSize = item.cross.stretch ? std::max(0LL, crossSpace) : item.cross.px;
-    CrossAlign align = CrossAlign::kStart;
-    if (horizontal) {
-      if (item.control->valign() == VerAlign::kCenter) align = CrossAlign::kCenter;
-      if (item.control->valign() == VerAlign::kBottom) align = CrossAlign::kEnd;
-    } else {
-      if (item.control->halign() == HorAlign::kCenter) align = CrossAlign::kCenter;
-      if (item.control->halign() == HorAlign::kRight) align = CrossAlign::kEnd;
+    const long long crossSpace = crossLength - item.margin.crossBefore - item.margin.crossAfter;
+    const long long crossSize = item.size.cross.stretch ? std::max(0LL, crossSpace) : item.size.cross.px;
+    long long crossPos = crossStart + item.margin.crossBefore;
+    switch (CrossAlignment(o, *item.control)) {
+      case CrossAlign::kStart:
+        break;
+      case CrossAlign::kCenter:
+        crossPos = crossStart + item.margin.crossBefore + (crossSpace - crossSize) / 2;
+        break;
+      case CrossAlign::kEnd:
+        crossPos = crossStart + crossLength - item.margin.crossAfter - crossSize;
+        break;
     }
-    long long crossPos = crossStart + item.crossBefore;
-    if (align == CrossAlign::kEnd) crossPos = crossStart + crossLength - item.crossAfter - crossSize;
-    if (align == CrossAlign::kCenter) crossPos = crossStart + item.crossBefore + (crossSpace - crossSize) / 2;
 
-    UiRect r;
-    if (horizontal) {
-      r = UiRect{ClampToInt(pos), ClampToInt(crossPos), ClampToInt(pos + mainSize), ClampToInt(crossPos + crossSize)};
-    } else {
-      r = UiRect{ClampToInt(crossPos), ClampToInt(pos), ClampToInt(crossPos + crossSize), ClampToInt(pos + mainSize)};
-    }
-    UiRect childClip = Intersect(r, clip);
+    const UiRect r = DenormalizeRect(o, NormalizedRect{Span{pos, pos + mainSize}, Span{crossPos, crossPos + crossSize}});
+    const UiRect childClip = Intersect(r, clip);
     out->Add(ProposedRect{item.control, r, childClip});
     LayoutBox(*item.control, r, childClip, out);
-    pos += mainSize + item.mainAfter + box->childMargin();
+    pos += mainSize + item.margin.mainAfter + childMargin;
   }
 }
 

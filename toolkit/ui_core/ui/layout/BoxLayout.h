@@ -53,7 +53,10 @@ class BoxLayout {
   //      is no background) gives its size, final, for both dimensions;
   //   2. otherwise the image's size: a background's source size, or the
   //      image file's size if it loads;
-  //   3. for text controls, at least the measured text plus text padding.
+  //      The control may widen a source size (MeasureFramed: a check box's
+  //      text beside its box);
+  //   3. at least the control's measured content (MeasureContent: a text
+  //      control's text plus text padding).
   // A control without text or image estimates to 0 by 0.
   EstimatedSize EstimateSize(const Control& control) const;
 

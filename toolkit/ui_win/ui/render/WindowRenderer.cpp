@@ -8,9 +8,10 @@
 
 #include "base/StartupTrace.h"
 #include "ui/layout/BoxLayout.h"
+#include "ui/render/ControlPainter.h"
 #include "ui/render/FontCache.h"
 #include "ui/render/ImageCache.h"
-#include "ui/richedit/RichEdit.h"
+#include "ui/render/SurfaceCanvas.h"
 #include "ui/text/TextUtf16.h"
 
 namespace ui {
@@ -18,8 +19,6 @@ namespace ui {
 WindowRenderer::WindowRenderer(WindowLayout* layout, std::string skinFolder)
     : layout_(layout),
       skinFolder_(std::move(skinFolder)),
-      painter_([this](const std::string& file) { return Image(file); },
-               [this](RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip) { PaintRichEdit(box, g, clip); }),
       measureBitmap_(std::make_unique<Gdiplus::Bitmap>(1, 1, PixelFormat32bppPARGB)),
       measureGraphics_(std::make_unique<Gdiplus::Graphics>(measureBitmap_.get())) {
   measureGraphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
@@ -39,7 +38,7 @@ std::shared_ptr<SkinImage> WindowRenderer::Image(const std::string& file) {
 
 UiSize WindowRenderer::MeasureText(std::string_view text, const std::string& fontId, bool singleLine, int maxWidth) {
   const std::wstring wide = Utf8ToUtf16(text);
-  auto format = ControlPainter::TextFormat(singleLine, false, HorAlign::kLeft, VerAlign::kTop);
+  auto format = SurfaceCanvas::TextFormat(singleLine, false, HorAlign::kLeft, VerAlign::kTop);
   const float width = (!singleLine && maxWidth > 0) ? static_cast<float>(maxWidth) : 1e6f;
   Gdiplus::RectF bounds;
   measureGraphics_->MeasureString(wide.c_str(), static_cast<INT>(wide.size()), FontCache::Get(fontId),
@@ -77,35 +76,14 @@ bool WindowRenderer::Paint(DibSurface* surface) {
   Gdiplus::Bitmap target(size.cx, size.cy, surface->stride(), PixelFormat32bppPARGB,
                          reinterpret_cast<BYTE*>(surface->bits()));
   Gdiplus::Graphics g(&target);
-  target_ = surface;
   nbase::TraceStartupStep("surface ready");
-  painter_.Paint(g, *layout_->shadowBox());
-  target_ = nullptr;
+  {
+    SurfaceCanvas canvas(g, surface, [this](const std::string& file) { return Image(file); });
+    ControlPainter::Paint(canvas, *layout_->shadowBox());
+  }
   g.Flush(Gdiplus::FlushIntentionSync);
   nbase::TraceStartupStep("painted");
   return true;
-}
-
-void WindowRenderer::PaintRichEdit(RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip) {
-  if (!target_) return;
-  const UiRect text = box.TextRect();
-  const RECT area{std::max(text.left, clip.left), std::max(text.top, clip.top), std::min(text.right, clip.right),
-                  std::min(text.bottom, clip.bottom)};
-  if (area.right > area.left && area.bottom > area.top) {
-    // GDI+ writes the same pixels: what it drew so far (the box's background)
-    // must be there before GDI draws over it.
-    g.Flush(Gdiplus::FlushIntentionSync);
-    if (box.DrawText(target_->dc(), UiRect{area.left, area.top, area.right, area.bottom})) {
-      // GDI leaves alpha 0 where it drew; the box lies on an opaque page, so
-      // its whole text area is made opaque again.
-      target_->MakeOpaque(area);
-    }
-  }
-  if (box.ShowsScrollBar()) {
-    const UiRect bar = box.BarRect();
-    painter_.DrawImage(g, box.BarBkImage(), bar);
-    painter_.DrawImage(g, box.ThumbImage(), box.ThumbRect());
-  }
 }
 
 }  // namespace ui

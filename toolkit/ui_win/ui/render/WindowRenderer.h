@@ -13,7 +13,6 @@
 
 #include "ui/controls/WindowLayout.h"
 #include "ui/core/LayoutDelegate.h"
-#include "ui/render/ControlPainter.h"
 #include "ui/render/DibSurface.h"
 
 namespace Gdiplus {
@@ -46,20 +45,12 @@ class WindowRenderer {
   // An image of this window's skin folder, kept for the window's life.
   std::shared_ptr<SkinImage> Image(const std::string& file);
 
-  const ControlPainter& painter() const { return painter_; }
-
  private:
   UiSize MeasureText(std::string_view text, const std::string& fontId, bool singleLine, int maxWidth);
-  // A text box: its text drawn by its text services with GDI straight into
-  // the surface, then its scroll bar with GDI+.
-  void PaintRichEdit(RichEdit& box, Gdiplus::Graphics& g, const UiRect& clip);
 
   WindowLayout* layout_;
   std::string skinFolder_;
   std::map<std::string, std::shared_ptr<SkinImage>> images_;
-  // The surface being drawn, while Paint runs.
-  DibSurface* target_ = nullptr;
-  ControlPainter painter_;
   // A one-pixel bitmap to measure text on.
   std::unique_ptr<Gdiplus::Bitmap> measureBitmap_;
   std::unique_ptr<Gdiplus::Graphics> measureGraphics_;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "base/ScopedHandle.h"
+
 #include "ui/controls/ControlHost.h"
 #include "ui/host/NativeControlHost.h"
+#include "ui/render/SurfaceCanvas.h"
 #include "ui/richedit/RichEditHost.h"
 #include "ui/text/TextUtf16.h"
 
@@ -11,11 +14,7 @@ namespace ui {
 
 namespace {
 
-bool Contains(const UiRect& r, POINT pt) {
-  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
-}
-
-LPARAM PointParam(POINT pt) {
+LPARAM PointParam(UiPoint pt) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(pt.x)), static_cast<WORD>(static_cast<short>(pt.y)));
 }
 
@@ -40,10 +39,6 @@ const ImageString& StateImage(ControlState s, Get get) {
   if (s != ControlState::kNormal && !get(ControlState::kHot).empty()) return get(ControlState::kHot);
   return get(ControlState::kNormal);
 }
-
-struct GlobalFreeDeleter {
-  void operator()(void* memory) const { GlobalFree(memory); }
-};
 
 // Closes the clipboard when the copy is done, whatever step it ended at.
 class ClipboardSession {
@@ -171,6 +166,27 @@ bool RichEdit::DrawText(HDC dc, const UiRect& clip) {
   return true;
 }
 
+void RichEdit::PaintContent(Canvas& canvas) {
+  // The services draw with GDI: only a canvas over a native picture can
+  // take their text.
+  auto* surface = dynamic_cast<SurfaceCanvas*>(&canvas);
+  if (!surface) return;
+  const UiRect clip = canvas.clip();
+  const UiRect text = TextRect();
+  const UiRect area{std::max(text.left, clip.left), std::max(text.top, clip.top), std::min(text.right, clip.right),
+                    std::min(text.bottom, clip.bottom)};
+  if (area.right > area.left && area.bottom > area.top) {
+    HDC dc = surface->BeginGdi();
+    // GDI leaves alpha 0 where it drew; the box lies on an opaque page, so
+    // its whole text area is made opaque again.
+    if (dc && DrawText(dc, area)) surface->MakeOpaque(area);
+  }
+  if (ShowsScrollBar()) {
+    canvas.DrawImage(BarBkImage(), BarRect(), 255);
+    canvas.DrawImage(ThumbImage(), ThumbRect(), 255);
+  }
+}
+
 void RichEdit::ScrollTo(int pos) {
   if (!host_) return;
   const ScrollMetrics m = VScroll();
@@ -179,11 +195,12 @@ void RichEdit::ScrollTo(int pos) {
   Invalidate();
 }
 
-bool RichEdit::OnMouseDown(POINT pt, WPARAM keys, bool doubleClick) {
+bool RichEdit::OnMouseDown(const MouseEvent& e) {
   if (!EnsureServices()) return false;
   SyncText();
   SetFocus();
-  if (ShowsScrollBar() && Contains(BarRect(), pt)) {
+  const UiPoint pt = e.point;
+  if (ShowsScrollBar() && BarRect().Contains(pt)) {
     switch (ScrollBar::PartAt(BarRect(), VScroll(), pt.y)) {
       case ScrollBarPart::kThumb:
         draggingThumb_ = true;
@@ -200,32 +217,36 @@ bool RichEdit::OnMouseDown(POINT pt, WPARAM keys, bool doubleClick) {
         return false;
     }
   }
-  if (!Contains(TextRect(), pt)) return false;
+  if (!TextRect().Contains(pt)) return false;
   selecting_ = true;
-  host_->Send(doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, keys, PointParam(pt));
+  host_->Send(e.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, e.keys, PointParam(pt));
   return true;
 }
 
-void RichEdit::OnMouseMove(POINT pt, WPARAM keys) {
+void RichEdit::OnMouseMove(const MouseEvent& e) {
+  const UiPoint pt = e.point;
   if (draggingThumb_) {
     ScrollTo(ScrollBar::PosForThumbTop(BarRect(), VScroll(), pt.y - dragOffset_));
     return;
   }
-  SetBarHot(!selecting_ && ShowsScrollBar() && Contains(BarRect(), pt));
-  if (selecting_ && host_) host_->Send(WM_MOUSEMOVE, keys, PointParam(pt));
+  SetBarHot(!selecting_ && ShowsScrollBar() && BarRect().Contains(pt));
+  if (selecting_ && host_) host_->Send(WM_MOUSEMOVE, e.keys, PointParam(pt));
 }
 
-void RichEdit::OnMouseUp(POINT pt, WPARAM keys) {
+void RichEdit::OnMouseUp(const MouseEvent& e, bool) {
+  const UiPoint pt = e.point;
   if (draggingThumb_) {
     draggingThumb_ = false;
-    SetBarHot(Contains(BarRect(), pt));
+    SetBarHot(BarRect().Contains(pt));
     Invalidate();
   }
   if (selecting_) {
     selecting_ = false;
-    if (host_) host_->Send(WM_LBUTTONUP, keys, PointParam(pt));
+    if (host_) host_->Send(WM_LBUTTONUP, e.keys, PointParam(pt));
   }
 }
+
+void RichEdit::OnCaptureLost(const MouseEvent& e) { OnMouseUp(e, false); }
 
 void RichEdit::OnMouseLeave() {
   if (!draggingThumb_) SetBarHot(false);
@@ -237,7 +258,7 @@ void RichEdit::SetBarHot(bool hot) {
   Invalidate();
 }
 
-bool RichEdit::OnWheel(int delta) {
+bool RichEdit::OnMouseWheel(int delta) {
   if (!EnsureServices()) return false;
   SyncText();
   // Fine-grained wheels send fractions of a notch: keep the rest for the
@@ -257,13 +278,13 @@ bool RichEdit::OnWheel(int delta) {
   return true;
 }
 
-bool RichEdit::OnKeyDown(WPARAM key) {
+bool RichEdit::OnKeyDown(const KeyEvent& e) {
   if (!EnsureServices()) return false;
   SyncText();
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   // A read-only box has nothing to edit: the movement keys move the view,
   // not a caret nobody sees.
-  switch (key) {
+  switch (e.key) {
     case VK_UP:
       host_->Send(WM_VSCROLL, SB_LINEUP, 0);
       break;
@@ -302,10 +323,11 @@ void RichEdit::OnFocusChanged(bool isFocused) {
   if (host_) host_->Send(isFocused ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
 }
 
-void RichEdit::SetCursorAt(POINT pt) {
+bool RichEdit::SetCursorAt(const UiPoint& pt) {
   if (!host_) ::SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
-  else if (ShowsScrollBar() && Contains(BarRect(), pt)) ::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  else host_->SetCursorAt(pt);
+  else if (ShowsScrollBar() && BarRect().Contains(pt)) ::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  else host_->SetCursorAt(POINT{pt.x, pt.y});
+  return true;
 }
 
 void RichEdit::Copy() {
@@ -316,7 +338,7 @@ void RichEdit::Copy() {
   ClipboardSession clipboard(NativeControlHost::WindowOf(*this));
   if (!clipboard.open()) return;
   const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  std::unique_ptr<void, GlobalFreeDeleter> memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+  nbase::ScopedGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
   if (!memory) return;
   void* locked = GlobalLock(memory.get());
   if (!locked) return;

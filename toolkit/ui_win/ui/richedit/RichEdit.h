@@ -6,8 +6,11 @@
 // vscrollbar="true", so showing the bar never re-wraps the text.
 //
 // The text services are created when the box is first drawn and released
-// when the box dies. The window hands the box its mouse, wheel, keyboard and
-// focus messages (window coordinates); the renderer has it draw its text.
+// when the box dies. The box handles its own input (Control's mouse, wheel,
+// key and focus events, window coordinates): a press in the text starts a
+// selection and one on the thumb a drag, both holding the mouse until the
+// release; it draws its text itself when the window's picture is painted
+// (PaintContent).
 //
 // Threading: UI thread only.
 #pragma once
@@ -75,23 +78,32 @@ class RichEdit : public Control {
   // Scrolls to a position of VScroll() (clamped).
   void ScrollTo(int pos);
 
-  // Input from the window, points in window coordinates. OnMouseDown
-  // returns true when the box wants the following moves and the release
-  // (it started a selection or a thumb drag).
-  bool OnMouseDown(POINT pt, WPARAM keys, bool doubleClick);
-  void OnMouseMove(POINT pt, WPARAM keys);
-  void OnMouseUp(POINT pt, WPARAM keys);
-  void OnMouseLeave();
-  // A wheel turn of `delta` (WHEEL_DELTA per notch, positive away from the
-  // user); true when the box scrolled or could have.
-  bool OnWheel(int delta);
-  // A key press while the box has the focus; true when the box used it.
-  bool OnKeyDown(WPARAM key);
-  // The window gained or lost the keyboard focus while the box holds it.
-  void OnFocusChanged(bool focused);
-  // Sets the cursor for a point over the box: an arrow over the bar, the
-  // text services' choice (an I-beam) over the text.
-  void SetCursorAt(POINT pt);
+  // Input. A press returns true when the box wants the following moves and
+  // the release (it started a selection or a thumb drag); the page parts of
+  // the bar scroll at once.
+  bool OnMouseDown(const MouseEvent& e) override;
+  void OnMouseMove(const MouseEvent& e) override;
+  void OnMouseUp(const MouseEvent& e, bool over) override;
+  // Ends a selection or a drag where the mouse is.
+  void OnCaptureLost(const MouseEvent& e) override;
+  void OnMouseLeave() override;
+  bool HoldsMouseExclusively() const override { return true; }
+  bool BlocksCaptionDrag() const override { return true; }
+  // True when the box scrolled or could have; fractions of a notch are kept
+  // for the next turn.
+  bool OnMouseWheel(int delta) override;
+  // Movement keys move the view; Ctrl+A selects all, Ctrl+C (Ctrl+Insert)
+  // copies the selection.
+  bool OnKeyDown(const KeyEvent& e) override;
+  void OnFocusChanged(bool focused) override;
+  // An arrow over the bar, the text services' choice (an I-beam) over the
+  // text.
+  bool SetCursorAt(const UiPoint& pt) override;
+
+ protected:
+  // The text, drawn by the text services with GDI straight into the
+  // picture of a canvas that has one (SurfaceCanvas), then the scroll bar.
+  void PaintContent(Canvas& canvas) override;
 
  private:
   bool EnsureServices();

@@ -1,7 +1,15 @@
 // A skinned native window: a layered window showing its control tree drawn
-// into a premultiplied bitmap (UpdateLayeredWindow), with the toolkit's mouse
-// handling (hot and pushed states, cursors, tooltips, clicks bubbling to the
-// root with the clicked control's name, dragging by the caption area).
+// into a premultiplied bitmap (UpdateLayeredWindow). The window hit-tests
+// the mouse and dispatches input to the controls, which handle it
+// themselves (Control's input events): one hovered control (under the
+// mouse) and one capturing control (pressed, until the release); keys and
+// the wheel go to the focused control. Clicks bubble to the root with the
+// clicked control's name. It also drags by the caption area, shows cursors
+// and tooltips and fades hot looks.
+//
+// The implementation is split by concern: Window.cpp (native window,
+// lifetime, pictures), WindowInput.cpp (hit-testing and input dispatch),
+// WindowVisuals.cpp (fades and tooltips).
 //
 // Lifetime: a window object is created on the heap by its opener and owns
 // itself once its native window exists; the toolkit deletes it after the
@@ -28,12 +36,11 @@
 
 namespace ui {
 
-class RichEdit;
 class WindowRenderer;
 
-// Text boxes (RichEdit) get the mouse over them, the wheel, and the keyboard
-// while they hold the focus (FocusControl); the window
-// remembers the focused box while it is not the focus window itself.
+// The focused control (FocusControl) gets the keyboard while the window has
+// the focus; the window remembers it while it is not the focus window
+// itself.
 class Window : public virtual nbase::SupportWeakCallback, public NativeControlHost {
  public:
   Window();
@@ -89,6 +96,7 @@ class Window : public virtual nbase::SupportWeakCallback, public NativeControlHo
   HWND NativeWindow() const override { return hwnd_; }
   void FocusControl(Control* control) override;
   Control* FocusedControl() const override { return focus_; }
+  void FadeHot(Control& control, int target) override;
 
  protected:
   // The native window class name.
@@ -108,31 +116,43 @@ class Window : public virtual nbase::SupportWeakCallback, public NativeControlHo
   void AttachLayout(std::unique_ptr<WindowLayout> layout, const std::string& skinFolder);
 
  private:
+  // Window.cpp: the native window and its pictures.
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   bool RegisterWindowClass() const;
-
   void Invalidate();
   void Present();
+
+  // WindowInput.cpp: hit-testing and dispatch. HandleInputMessage returns
+  // true with `*result` set when the message was handled completely.
+  bool HandleInputMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
   LRESULT HitTest(POINT screen) const;
-  void SetHot(Control* control);
-  void StartFade(Control* control, int target);
+  void OnMouseMove(const MouseEvent& e);
+  void OnMouseDown(const MouseEvent& e);
+  void OnMouseUp(const MouseEvent& e);
+  void OnCaptureChanged(HWND newCapture);
+  bool OnMouseWheel(POINT screen, int delta);
+  // Makes `control` the hovered control, telling the old one it was left
+  // and the new one it was entered.
+  void SetHover(Control* control);
+  // Whether the capturing control takes every move for itself.
+  bool CaptureIsExclusive() const { return capture_ && capture_->HoldsMouseExclusively(); }
+  // The focused control when it is shown, else null.
+  Control* ShownFocus() const;
+  bool SetControlCursor();
+
+  // WindowVisuals.cpp: fades and tooltips. HandleTimer returns true for
+  // the timers it runs.
+  bool HandleTimer(UINT_PTR id);
   void OnFadeTimer();
-  void OnMouseDown(POINT pt);
-  void OnMouseUp(POINT pt);
+  void StopFades();
   // Shows `c`'s tooltip, if it has one, below the pointer.
   void ShowTooltip(Control* c);
+  void HideTooltip();
   // The pointer moved over the window: hides a tooltip of a control it left
   // and starts timing the rest for the next one.
   void OnPointerMoved();
   // The control under the pointer when the pointer is over this window.
   Control* ControlUnderPointer() const;
-  void HideTooltip();
-  bool SetControlCursor();
-  // The focused text box when it is shown, else null.
-  RichEdit* FocusedBox() const;
-  // Hands the text boxes their part of a mouse, wheel or keyboard message;
-  // true when a box consumed it.
-  bool RouteToBox(UINT msg, WPARAM wParam, LPARAM lParam);
 
   HWND hwnd_ = nullptr;
   bool layered_ = true;
@@ -144,20 +164,18 @@ class Window : public virtual nbase::SupportWeakCallback, public NativeControlHo
   bool paintPending_ = false;
   std::vector<IUIMessageFilter*> filters_;
 
-  Control* hot_ = nullptr;
-  Control* pushed_ = nullptr;
+  // Input: the control under the mouse, the one holding the mouse between
+  // a press it accepted and the release, and the one with the keyboard.
+  Control* hover_ = nullptr;
+  Control* capture_ = nullptr;
+  Control* focus_ = nullptr;
   bool trackingMouse_ = false;
+
+  // Visuals.
   HWND tooltip_ = nullptr;
   // The control whose tooltip shows; compared, never used.
   const Control* tooltipOwner_ = nullptr;
   bool tooltipShown_ = false;
-
-  Control* focus_ = nullptr;
-  // The text box under the mouse, and the one holding the mouse between a
-  // press and its release.
-  RichEdit* mouseBox_ = nullptr;
-  RichEdit* pressedBox_ = nullptr;
-
   struct Fade {
     Control* control;
     int from;
