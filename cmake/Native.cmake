@@ -46,6 +46,7 @@ lumivane_native_library(lv_rules ROOT ${CMAKE_SOURCE_DIR}/InstallExe SOURCES
   net/HttpRequestText.cpp
   net/FlowEvent.cpp
   system/Md5.cpp
+  system/PathText.cpp
   system/TextUtil.cpp
   window/InstallContextRules.cpp
   window/LocationText.cpp
@@ -76,6 +77,7 @@ lumivane_native_test(native_rules_test
     net/HttpRequestTextTest.cpp
     net/FlowEventTest.cpp
     system/Md5Test.cpp
+    system/PathTextTest.cpp
     system/TextUtilTest.cpp
     window/WindowRulesTest.cpp
   LIBS lv_rules ZLIB::ZLIB)

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "system/FileUtil.h"
+#include "system/PathText.h"
 
 // Longest path the Win32 file functions accept without the "\\?\" prefix, not
 // counting the terminator; and the longest folder path CreateDirectoryW
@@ -21,7 +21,7 @@ constexpr size_t kMaxPathChars = 259;
 constexpr size_t kMaxFolderChars = 247;
 
 // The separator and parent rules (IsPathSeparator, EndsWithSeparator,
-// StripTrailingSeparators, ParentFolder) are FileUtil's: entry names keep the
+// StripTrailingSeparators, ParentFolder) are PathText's: entry names keep the
 // separators they were stored with, and both kinds count.
 
 // Applies, until none of them changes the name: drop a drive prefix (second

@@ -1,24 +1,11 @@
-// Paths and folders: the text rules for separators and parents, and thin
-// adapters over the Win32 file functions that every layer shares.
+// Folders: thin adapters over the Win32 file functions that every layer
+// shares (the text rules for separators and parents are PathText's).
 #pragma once
 
 #include <string>
 #include <vector>
 
-// True for '\\' and '/': Windows takes both, and names from archives or
-// callers keep the separators they were given.
-bool IsPathSeparator(wchar_t c);
-
-// True when the name ends with a separator, as directory entries are stored.
-bool EndsWithSeparator(const std::wstring& name);
-
-// `path` without its trailing separators.
-std::wstring StripTrailingSeparators(std::wstring path);
-
-// The folder part of `path` (trailing separators ignored, the separators
-// before the last component dropped); "" when `path` has no separator.
-// "C:\\a\\b/c.txt" -> "C:\\a\\b", "C:\\a\\sub/" -> "C:\\a".
-std::wstring ParentFolder(const std::wstring& path);
+#include "system/PathText.h"
 
 // True when `path` (trailing separators ignored) names an existing folder.
 bool IsFolder(const std::wstring& path);

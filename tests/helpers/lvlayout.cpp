@@ -26,10 +26,11 @@
 #include <vector>
 
 #include "base/ScopedHandle.h"
-#include "ui/controls/RichEdit.h"
+#include "ui/richedit/RichEdit.h"
 #include "ui/render/GdiplusSession.h"
 #include "ui/render/WindowRenderer.h"
-#include "ui/skin/GlobalManager.h"
+#include "ui/resources/GlobalManager.h"
+#include "ui/window/WinBackend.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ constexpr const char* kPageBox = "maintab";
 class SkinSession {
  public:
   explicit SkinSession(HMODULE installer) : open_(ui::GlobalManager::OpenResZip(installer, kSkinResourceId, L"ZIP")) {
+    // The text box is the backend's control: registered before any layout
+    // is built, as a window does when it is made.
+    ui::WinBackend::RegisterControls();
     if (open_) ui::GlobalManager::Startup(L"", L"themes\\default", L"lang\\zh_CN");
   }
   ~SkinSession() {

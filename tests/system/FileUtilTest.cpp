@@ -24,24 +24,6 @@ bool FolderExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-TEST(FileUtilTest, ParentFolder) {
-  const struct {
-    const wchar_t* path;
-    const wchar_t* parent;
-  } kCases[] = {
-      {L"C:\\a\\b/c.txt", L"C:\\a\\b"},
-      {L"C:\\a\\sub/", L"C:\\a"},
-      {L"C:\\a\\x//y", L"C:\\a\\x"},
-      {L"C:\\a", L"C:"},
-      {L"C:", L""},
-      {L"x", L""},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(Narrow(c.path));
-    EXPECT_EQ(ParentFolder(c.path), c.parent);
-  }
-}
-
 TEST(FileUtilTest, IsFolderIgnoresTrailingSeparators) {
   ScopedTempFolder box(L"isfolder");
   ASSERT_TRUE(ScopedTempFolder::Write(box.path() + L"file", "x"));
