@@ -87,6 +87,7 @@ lumivane_native_test(native_ui_test
     ui/XmlParserTest.cpp
     ui/ValueSyntaxTest.cpp
     ui/BoxLayoutTest.cpp
+    ui/ControlTreeTest.cpp
     ui/WindowLayoutsTest.cpp
   LIBS ui_core)
 # The real skin, read from the source tree.

@@ -9,16 +9,21 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
+
+#include "base/ScopedGeneric.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* file) const { fclose(file); }
+struct StdioFileTraits {
+  static FILE* InvalidValue() { return nullptr; }
+  static bool IsValid(FILE* file) { return file != nullptr; }
+  static void Free(FILE* file) { fclose(file); }
 };
-struct EasyCleanup {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+struct CurlEasyTraits {
+  static CURL* InvalidValue() { return nullptr; }
+  static bool IsValid(CURL* handle) { return handle != nullptr; }
+  static void Free(CURL* handle) { curl_easy_cleanup(handle); }
 };
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
@@ -44,8 +49,8 @@ int wmain(int argc, wchar_t** argv) {
   QueryPerformanceCounter(&start);
 
   if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) return 1;
-  std::unique_ptr<FILE, FileCloser> file(_wfopen(argv[2], L"wb"));
-  std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
+  nbase::ScopedGeneric<FILE*, StdioFileTraits> file(_wfopen(argv[2], L"wb"));
+  nbase::ScopedGeneric<CURL*, CurlEasyTraits> handle(curl_easy_init());
   if (!file || !handle) return 1;
   CURL* h = handle.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());

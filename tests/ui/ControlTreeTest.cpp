@@ -13,8 +13,12 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
 #include "ui/markup/XmlParser.h"
+#ifdef _WIN32
+// The text box is the Windows backend's control; the host build of the core
+// runs every other case.
 #include "ui/richedit/RichEdit.h"
 #include "ui/window/WinBackend.h"
+#endif
 
 namespace ui {
 namespace {
@@ -34,8 +38,9 @@ constexpr char kGlobal[] =
 class ControlTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The text box is the Windows backend's control.
+#ifdef _WIN32
     WinBackend::RegisterControls();
+#endif
     XmlElement g;
     ASSERT_TRUE(XmlParser::Parse(kGlobal, &g));
     global_.Load(g, true);
@@ -70,7 +75,9 @@ TEST_F(ControlTreeTest, DefaultsOfEachControl) {
       {"b", "Button", Length::Auto(), Length::Auto()},
       {"cb", "CheckBox", Length::Auto(), Length::Auto()},
       {"p", "Progress", Length::Auto(), Length::Fixed(12)},
+#ifdef _WIN32
       {"r", "RichEdit", Length::Stretch(), Length::Stretch()},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +202,11 @@ TEST_F(ControlTreeTest, UnknownElementsAreSkippedWithTheirSubtree) {
 TEST_F(ControlTreeTest, TheFactoryCreatesWhatIsRegisteredUnderAName) {
   ControlFactory& factory = ControlFactory::Instance();
   // The core's controls come with the factory; the text box with the backend.
-  for (const char* name : {"Control", "VBox", "HBox", "Label", "Button", "CheckBox", "Progress", "RichEdit"}) {
+  std::vector<const char*> names = {"Control", "VBox", "HBox", "Label", "Button", "CheckBox", "Progress"};
+#ifdef _WIN32
+  names.push_back("RichEdit");
+#endif
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     std::unique_ptr<Control> c = factory.Create(name, nullptr);
     ASSERT_NE(c, nullptr);
@@ -295,10 +306,12 @@ TEST_F(ControlTreeTest, ButtonsKeepTheirOwnLooksAndCheckBoxesToggleOnClick) {
     EXPECT_EQ(w->FindControl(k.name)->TakesClicks(), k.takesClicks);
     EXPECT_EQ(w->FindControl(k.name)->BlocksCaptionDrag(), k.blocksDrag);
   }
+#ifdef _WIN32
   std::unique_ptr<Control> box = ControlFactory::Instance().Create("RichEdit", nullptr);
   EXPECT_FALSE(box->TakesClicks());
   EXPECT_TRUE(box->BlocksCaptionDrag());
   EXPECT_TRUE(box->HoldsMouseExclusively());
+#endif
 }
 
 TEST_F(ControlTreeTest, BuildRefusesAWrongRoot) {
