@@ -7,6 +7,7 @@ import configparser
 import glob
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -62,12 +63,34 @@ def clean_prefix():
                                "Programs", "Lumivane"), ignore_errors=True)
 
 
+def prefix_processes(name):
+    """Process ids of programs called `name` running in this rig's prefix
+    (another checkout's rig may run the same product at the same time)."""
+    prefix = ("WINEPREFIX=" + os.environ.get("WINEPREFIX", "")).encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if name.encode() not in f.read():
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if prefix in f.read().split(b"\0"):
+                    found.append(int(pid))
+        except OSError:
+            continue
+    return found
+
+
 def end_products():
     """Ends every product the installations started, so no window of theirs
     outlives the test."""
-    subprocess.run(["pkill", "-f", "Ostramel.exe"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for pid in prefix_processes("Ostramel.exe"):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
     end = time.monotonic() + 20
-    while subprocess.run(["pgrep", "-f", "Ostramel.exe"], stdout=subprocess.DEVNULL).returncode == 0:
+    while prefix_processes("Ostramel.exe"):
         if time.monotonic() > end:
             raise AssertionError("a product process would not end")
         time.sleep(0.2)
