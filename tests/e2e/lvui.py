@@ -485,3 +485,37 @@ def wait_page(want, timeout=30):
 
 def dark_pixels(picture, box):
     return sum(1 for r, g, b in picture.crop(box).getdata() if r < 128 and g < 128 and b < 128)
+
+
+# --- the keyboard and what a screen reader reads ------------------------------
+
+ACCESS_PROBE = os.path.join(lvrig.BUILD, "tests", "helpers", "lvaccess.exe")
+# MSAA role numbers (oleacc.h) and state bits the tests look at.
+ROLES = {0x2B: "push button", 0x2C: "check box", 0x1E: "link", 0x30: "progress bar", 0x29: "static text",
+         0x0F: "document", 0x0A: "client"}
+STATE_UNAVAILABLE, STATE_FOCUSED, STATE_CHECKED, STATE_READONLY = 0x1, 0x4, 0x10, 0x40
+STATE_FOCUSABLE, STATE_LINKED = 0x100000, 0x400000
+
+
+def accessible_tree(class_name=INSTALLER_CLASS):
+    """The client object of the first shown window of a class as a screen
+    reader reads it (tests/helpers/lvaccess.cpp): a dict with "name", "role",
+    "state", "location", "focus" and "children" (each with "id", "name",
+    "role", "state", "value", "location", "action"); roles as words."""
+    r = lvrig.run(ACCESS_PROBE, "tree", class_name, timeout=60)
+    if r.returncode != 0:
+        raise AssertionError("lvaccess tree %s failed (%d)" % (class_name, r.returncode))
+    tree = json.loads(r.stdout.decode("utf-8"))
+    for element in [tree] + tree["children"]:
+        element["role"] = ROLES.get(element["role"], element["role"])
+    return tree
+
+
+def focus_window(title=INSTALLER_TITLE):
+    """Gives a window the keyboard focus as switching to it would (there is
+    no window manager on the rig to do it for Alt+Tab)."""
+    window = find_window(title, 5)
+    if not window:
+        raise AssertionError("no window titled %r" % title)
+    xdotool("windowfocus", "--sync", window)
+    time.sleep(0.3)
