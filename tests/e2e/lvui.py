@@ -511,11 +511,41 @@ def accessible_tree(class_name=INSTALLER_CLASS):
     return tree
 
 
-def focus_window(title=INSTALLER_TITLE):
-    """Gives a window the keyboard focus as switching to it would (there is
-    no window manager on the rig to do it for Alt+Tab)."""
-    window = find_window(title, 5)
-    if not window:
-        raise AssertionError("no window titled %r" % title)
-    xdotool("windowfocus", "--sync", window)
-    time.sleep(0.3)
+class AccessibleEvents:
+    """Records the accessible events a window raises, as a screen reader
+    hooked into its process receives them (out of context, so they arrive
+    a little later, each with its child number)."""
+
+    def __init__(self, class_name=INSTALLER_CLASS, longest=120):
+        self.out = tempfile.NamedTemporaryFile(suffix=".txt")
+        self.proc = subprocess.Popen([lvrig.WINE, ACCESS_PROBE, "events", class_name, str(longest * 1000)],
+                                     stdin=subprocess.DEVNULL, stdout=self.out, stderr=subprocess.DEVNULL)
+        end = time.monotonic() + 30
+        while not self._lines() or self._lines()[0] != "ready":
+            if time.monotonic() > end or self.proc.poll() is not None:
+                self.stop()
+                raise AssertionError("the event hook did not start")
+            time.sleep(0.1)
+
+    def _lines(self):
+        with open(self.out.name, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def received(self):
+        """[(event, child)] so far, oldest first."""
+        return [(e["event"], e["child"]) for e in (json.loads(l) for l in self._lines()[1:])]
+
+    def wait_for(self, wanted, timeout=20):
+        """True once every (event, child) of `wanted` has come."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if set(wanted) <= set(self.received()):
+                return True
+            time.sleep(0.1)
+        return False
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(timeout=30)
+        self.out.close()

@@ -190,7 +190,7 @@ int Events(HWND hwnd, DWORD ms) {
   watched = hwnd;
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, pid, 0,
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, pid, 0,
                                        WINEVENT_OUTOFCONTEXT);
   if (!hook) return 1;
   std::printf("ready\n");

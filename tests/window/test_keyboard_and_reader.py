@@ -99,8 +99,10 @@ class KeyboardAndReaderTest(unittest.TestCase):
         self.assertEqual(child(tree, "立即安装")["action"], "按下")
 
         # Tab three times reaches the consent box; Space unticks it, as the
-        # reader and the picture both tell.
+        # reader and the picture both tell, and as the events announce.
         before = lvui.content()
+        events = lvui.AccessibleEvents()
+        self.addCleanup(events.stop)
         lvui.key("Tab", "Tab", "Tab")
         tree = lvui.accessible_tree()
         box = child(tree, "我已阅读并同意")
@@ -115,12 +117,21 @@ class KeyboardAndReaderTest(unittest.TestCase):
         self.assertTrue(child(lvui.accessible_tree(), "我已阅读并同意")["state"] & lvui.STATE_CHECKED)
         self.assertEqual(lvui.page_reader().consent_box(lvui.content()), "ticked")
         self.assertNotEqual(lvui.content().tobytes(), before.tobytes(), "no focus mark")
+        ids = {c["name"]: c["id"] for c in tree["children"]}
+        self.assertTrue(events.wait_for([("focus", ids["关闭"]), ("focus", ids["立即安装"]),
+                                         ("focus", ids["我已阅读并同意"]), ("statechange", ids["我已阅读并同意"])]),
+                        events.received())
+        # (Out-of-context events may come in another order under Wine; each
+        # came once per change.)
+        self.assertEqual(events.received().count(("statechange", ids["我已阅读并同意"])), 2, events.received())
 
         # Enter on "自定义": the location page, read anew.
         lvui.key("Tab", "Tab", "Return")
         tree = wait_for(lambda: (lambda t: t if ("push button", "返回") in summary(t) else None)(
             lvui.accessible_tree()))
         self.assertIsNotNone(tree, "the location page did not come")
+        # The page switch is announced: the client's children changed.
+        self.assertTrue(events.wait_for([("reorder", 0)]), events.received())
         roles = dict((name, role) for role, name in summary(tree))
         self.assertEqual(roles.get("返回"), "push button")
         self.assertEqual(roles.get("浏览安装路径"), "push button")
@@ -197,6 +208,8 @@ class KeyboardAndReaderTest(unittest.TestCase):
         # A slow download, so the bar is read part way.
         lvui.serve_package(PACKAGE)
         lvui.set_download_options("trickle=1024&interval=100")
+        events = lvui.AccessibleEvents()
+        self.addCleanup(events.stop)
         lvui.key("Return")
         self.assertIsNotNone(lvui.wait_for_event("install", timeout=20), "Enter did not install")
 
@@ -215,8 +228,11 @@ class KeyboardAndReaderTest(unittest.TestCase):
         self.assertRegex(bar["value"], r"^\d{1,2}%$")
         self.assertTrue(bar["state"] & lvui.STATE_READONLY)
         self.assert_located(bar, "progress", lvui.PAGE_PROGRESS)
-        texts = [c["name"] for c in tree["children"] if c["role"] == "static text"]
-        self.assertTrue(any(t.startswith("正在") for t in texts), texts)
+        texts = [c for c in tree["children"] if c["role"] == "static text"]
+        self.assertTrue(any(t["name"].startswith("正在") for t in texts), summary(tree))
+        # The bar's moves and the progress line's texts are announced.
+        line = [t["id"] for t in texts if t["name"].startswith("正在")][0]
+        self.assertTrue(events.wait_for([("valuechange", bar["id"]), ("namechange", line)]), events.received())
         # Esc on the progress page, which has no close button, asks too.
         lvui.key("Escape")
         self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
