@@ -56,7 +56,7 @@ endfunction()
 # builtins import non-known DLLs (Wine's user32 imports version.dll): loaded
 # before the program runs, those would pull a planted copy from its folder.
 # Only kernel32, msvcrt, advapi32 and ws2_32 remain ordinary imports.
-set(LUMIVANE_DELAYED_DLLS version gdiplus comctl32 crypt32 bcrypt iphlpapi msimg32 uxtheme dwmapi
+set(LUMIVANE_DELAYED_DLLS version gdiplus comctl32 crypt32 bcrypt iphlpapi msimg32 uxtheme dwmapi oleacc
     user32 gdi32 shell32 ole32 oleaut32 shlwapi comdlg32 imm32 winmm)
 string(REPLACE ";" "|" LUMIVANE_DELAYED_DLLS_REGEX "${LUMIVANE_DELAYED_DLLS}")
 add_library(lumivane_system_dlls INTERFACE)

@@ -32,6 +32,9 @@ try:
     lvui.origin()
     lvui.wait_for_event("inst")
     save("page0.png")
+    # From the keyboard: three Tabs bring the focus mark to the consent box.
+    lvui.key("Tab", "Tab", "Tab")
+    save("page0-keyboard.png")
     lvui.click(*lvui.CUSTOM)
     save("page1.png")
     lvui.click(*lvui.BACK)

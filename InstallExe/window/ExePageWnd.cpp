@@ -92,6 +92,7 @@ void ExePageWnd::OnWindowInitialised() {
   progressLabel_ = dynamic_cast<ui::Label*>(FindControl("progress_msg"));
   SetLabelText("setup_name_pg1", kProductName.wide);
   SetLabelText("setup_name_pg4", kProductName.wide);
+  SetUpKeyboardAndNames();
   if (ui::Box* root = GetRoot()) {
     root->AttachClick([weak = weakFactory_.GetWeakPtr()](const ui::EventArgs& args) {
       if (!weak) return false;
@@ -99,6 +100,28 @@ void ExePageWnd::OnWindowInitialised() {
     });
   }
   nbase::PostTask(nbase::kThreadUi, ToWeakCallback([this] { OnWindowShown(); }));
+}
+
+void ExePageWnd::SetUpKeyboardAndNames() {
+  // Enter with no control focused does what the page's main button does;
+  // Esc what its close button does (on the progress page, which has none,
+  // the window's close request: the same question).
+  keyboard().SetDefaultControls({"installPage", "openmain"});
+  keyboard().SetCancelControls({"closebtn"});
+  // What screen readers call the controls whose picture says it and the
+  // text does not, or not well: the pictured cross, the "<" before "返回",
+  // the brackets around the licence's title.
+  ui::WindowLayout* tree = layout();
+  if (!tree) return;
+  tree->ForEachNamed("closebtn", [](ui::Control& c) { c.SetAccessibleName("关闭"); });
+  tree->ForEachNamed("opt_back", [](ui::Control& c) { c.SetAccessibleName("返回"); });
+  tree->ForEachNamed("btn_user", [](ui::Control& c) {
+    c.SetAccessibleRole(ui::AccessibleRole::kLink);
+    c.SetAccessibleName("用户使用许可协议");
+  });
+  tree->ForEachNamed("edt_shouquan", [](ui::Control& c) { c.SetAccessibleName("用户使用许可协议"); });
+  tree->ForEachNamed("btn_selpath", [](ui::Control& c) { c.SetAccessibleName("浏览安装路径"); });
+  tree->ForEachNamed("progress", [](ui::Control& c) { c.SetAccessibleName("安装进度"); });
 }
 
 void ExePageWnd::OnWindowShown() {

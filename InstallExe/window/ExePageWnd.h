@@ -58,6 +58,9 @@ class ExePageWnd : public ui::WindowImplBase, public InstallView {
   // The install context, the location page, the icons and the window-opened
   // report: the first task after the window shows.
   void OnWindowShown();
+  // The keyboard's default and cancel controls and the accessible names the
+  // layout's texts do not give.
+  void SetUpKeyboardAndNames();
   bool OnControlClick(const ui::EventArgs& args);
   void ChooseFolder();
   void ShowLicence();

@@ -28,6 +28,15 @@ void MessageWnd::OnWindowInitialised() {
     // The label has automatic width: it grows to the question.
     title->SetText("您确定要退出安装吗？");
   }
+  // Leaving by accident must be hard: Enter with no button focused and Esc
+  // both mean "取消" (the close cross when a notice hides it). Tab moves
+  // between the two buttons only; Esc stands for the cross.
+  keyboard().SetDefaultControls({"btn_cancel", "closebtn"});
+  keyboard().SetCancelControls({"btn_cancel", "closebtn"});
+  if (ui::Control* cross = FindControl("closebtn")) {
+    cross->SetTabStop(false);
+    cross->SetAccessibleName("关闭");
+  }
   if (ui::Box* root = GetRoot()) {
     root->AttachClick([weak = GetWeakPtr()](const ui::EventArgs& args) {
       if (!weak) return false;

@@ -485,3 +485,67 @@ def wait_page(want, timeout=30):
 
 def dark_pixels(picture, box):
     return sum(1 for r, g, b in picture.crop(box).getdata() if r < 128 and g < 128 and b < 128)
+
+
+# --- the keyboard and what a screen reader reads ------------------------------
+
+ACCESS_PROBE = os.path.join(lvrig.BUILD, "tests", "helpers", "lvaccess.exe")
+# MSAA role numbers (oleacc.h) and state bits the tests look at.
+ROLES = {0x2B: "push button", 0x2C: "check box", 0x1E: "link", 0x30: "progress bar", 0x29: "static text",
+         0x0F: "document", 0x0A: "client"}
+STATE_UNAVAILABLE, STATE_FOCUSED, STATE_CHECKED, STATE_READONLY = 0x1, 0x4, 0x10, 0x40
+STATE_FOCUSABLE, STATE_LINKED = 0x100000, 0x400000
+
+
+def accessible_tree(class_name=INSTALLER_CLASS):
+    """The client object of the first shown window of a class as a screen
+    reader reads it (tests/helpers/lvaccess.cpp): a dict with "name", "role",
+    "state", "location", "focus" and "children" (each with "id", "name",
+    "role", "state", "value", "location", "action"); roles as words."""
+    r = lvrig.run(ACCESS_PROBE, "tree", class_name, timeout=60)
+    if r.returncode != 0:
+        raise AssertionError("lvaccess tree %s failed (%d)" % (class_name, r.returncode))
+    tree = json.loads(r.stdout.decode("utf-8"))
+    for element in [tree] + tree["children"]:
+        element["role"] = ROLES.get(element["role"], element["role"])
+    return tree
+
+
+class AccessibleEvents:
+    """Records the accessible events a window raises, as a screen reader
+    hooked into its process receives them (out of context, so they arrive
+    a little later, each with its child number)."""
+
+    def __init__(self, class_name=INSTALLER_CLASS, longest=120):
+        self.out = tempfile.NamedTemporaryFile(suffix=".txt")
+        self.proc = subprocess.Popen([lvrig.WINE, ACCESS_PROBE, "events", class_name, str(longest * 1000)],
+                                     stdin=subprocess.DEVNULL, stdout=self.out, stderr=subprocess.DEVNULL)
+        end = time.monotonic() + 30
+        while not self._lines() or self._lines()[0] != "ready":
+            if time.monotonic() > end or self.proc.poll() is not None:
+                self.stop()
+                raise AssertionError("the event hook did not start")
+            time.sleep(0.1)
+
+    def _lines(self):
+        with open(self.out.name, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def received(self):
+        """[(event, child)] so far, oldest first."""
+        return [(e["event"], e["child"]) for e in (json.loads(l) for l in self._lines()[1:])]
+
+    def wait_for(self, wanted, timeout=20):
+        """True once every (event, child) of `wanted` has come."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if set(wanted) <= set(self.received()):
+                return True
+            time.sleep(0.1)
+        return False
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(timeout=30)
+        self.out.close()

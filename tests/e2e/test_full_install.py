@@ -160,7 +160,54 @@ class FullInstallTest(unittest.TestCase):
         self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
         print("download, extraction and registration took %.1f s" % (time.monotonic() - started))
         self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+        self.assert_installed(shared)
 
+        # The finished page: a close now ends the installer without asking.
+        lvui.click(*lvui.CLOSE_PAGE0)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+
+    def test_whole_installation_with_the_keyboard_alone(self):
+        lvui.serve_package(PACKAGE)
+        shared = os.path.join(USERS, "Public", "Desktop", "常用软件")
+        os.makedirs(shared, exist_ok=True)
+        self.addCleanup(shutil.rmtree, shared, True)
+        self.start_installer()
+        # Tab to the consent box (past the close button and "立即安装"),
+        # Space unticks and ticks it, Shift+Tab back to "立即安装", Enter.
+        lvui.key("Tab", "Tab", "Tab")
+        lvui.key("space")
+        self.assertEqual(lvui.page_reader().consent_box(lvui.content()), "not ticked")
+        lvui.key("space")
+        self.assertEqual(lvui.page_reader().consent_box(lvui.content()), "ticked")
+        lvui.key("shift+Tab", "Return")
+        self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
+        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+        self.assert_installed(shared)
+
+        # The product the job started took the keyboard. Without a window
+        # manager there is no Alt+Tab: a click on the installer's background,
+        # which does nothing else, gives it back. Enter with nothing focused
+        # is then "安装完成": it starts the product and ends the installer.
+        self.assertTrue(lvui.wait_page(lvui.PAGE_FINISHED), "not the finished page")
+        lvui.click(300, 380)
+        lvui.key("Return", settle=0)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+        log = os.path.join(install_folder(), "ostramel-started.log")
+        end = time.monotonic() + 20
+        while time.monotonic() < end:
+            with open(log, encoding="utf-8") as f:
+                if len(f.read().splitlines()) == 2:
+                    break
+            time.sleep(0.2)
+        with open(log, encoding="utf-8") as f:
+            self.assertEqual(len(f.read().splitlines()), 2, "安装完成 starts the product once more")
+        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
+
+    def assert_installed(self, shared):
+        """What a successful installation leaves: the package's files, the
+        Uninstall entry, main.ini, four shortcuts (one in the existing
+        `shared` folder) and the product started once by the job."""
         folder = install_folder()
         base = windows_path(folder) + "\\"
         # The files: exactly the archive's, with the archive's contents.
@@ -215,11 +262,6 @@ class FullInstallTest(unittest.TestCase):
             time.sleep(0.2)
         with open(log, encoding="utf-8") as f:
             self.assertEqual(len(f.read().splitlines()), 1)
-
-        # The finished page: a close now ends the installer without asking.
-        lvui.click(*lvui.CLOSE_PAGE0)
-        self.assertEqual(self.proc.wait(timeout=30), 0)
-        self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
 
     def install_through_the_window(self):
         """One installation: start, click install, wait for "succeed"."""

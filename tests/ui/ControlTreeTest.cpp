@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/builder/ControlFactory.h"
@@ -10,6 +11,8 @@
 #include "ui/controls/Box.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/ControlHost.h"
+#include "ui/controls/KeyboardNavigator.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Progress.h"
 #include "ui/markup/XmlParser.h"
@@ -457,6 +460,204 @@ TEST(ProgressBar, FilledLengthKeepsTheRangeValid) {
     p.SetValue(c.value);
     EXPECT_EQ(p.FilledLength(c.length), c.expected);
   }
+}
+
+// The window's part in the keyboard rules, without a window: the focus and
+// the accessible events it was told of.
+class RecordingHost : public ControlHost {
+ public:
+  void FocusControl(Control* control) override { focus = control; }
+  Control* FocusedControl() const override { return focus; }
+  void FadeHot(Control& control, int target) override { control.SetHotAlpha(target); }
+  void OnAccessibleEvent(const Control& control, AccessibleEvent event) override {
+    events.emplace_back(control.name(), event);
+  }
+  Control* focus = nullptr;
+  std::vector<std::pair<std::string, AccessibleEvent>> events;
+};
+
+// Two pages as the installer has them: the first shown, the second hidden,
+// with a button of the same name on each, a disabled button and a button
+// code took out of the tab order.
+constexpr char kPagesXml[] =
+    "<Window size=\"300,200\"><VBox name=\"pages\">"
+    "<VBox name=\"p0\"><Button name=\"close\" tooltiptext=\"关闭\"/><Label text=\"title\"/>"
+    "<Button name=\"go\" text=\"立即安装\"/><CheckBox name=\"agree\" text=\"同意\" selected=\"true\"/>"
+    "<Button name=\"off\" text=\"x\" enabled=\"false\"/><Button name=\"skip\" text=\"s\"/></VBox>"
+    "<VBox name=\"p1\" visible=\"false\"><Button name=\"back\" text=\"&lt;返回\"/>"
+    "<Button name=\"go\" text=\"立即安装\"/></VBox>"
+    "</VBox></Window>";
+
+std::vector<std::string> Names(const std::vector<Control*>& controls) {
+  std::vector<std::string> out;
+  for (const Control* c : controls) out.push_back(c ? c->name() : "(none)");
+  return out;
+}
+
+TEST_F(ControlTreeTest, TabMovesOverTheShownEnabledTabStopsInDocumentOrder) {
+  auto w = Build(kPagesXml);
+  ASSERT_NE(w, nullptr);
+  Box& root = *w->shadowBox();
+  w->FindControl("skip")->SetTabStop(false);
+  EXPECT_EQ(Names(FocusOrder(root)), (std::vector<std::string>{"close", "go", "agree"}));
+
+  RecordingHost host;
+  root.SetHost(&host);
+  KeyboardNavigator keys;
+  EXPECT_FALSE(keys.focusMarkShown());
+  std::vector<Control*> visited;
+  // From no focus forwards, wrapping; then backwards, wrapping.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(keys.OnKeyDown(root, host, KeyEvent{kKeyTab, false}), KeyboardNavigator::Outcome::kHandled);
+    visited.push_back(host.focus);
+  }
+  for (int i = 0; i < 2; ++i) {
+    keys.OnKeyDown(root, host, KeyEvent{kKeyTab, true});
+    visited.push_back(host.focus);
+  }
+  EXPECT_EQ(Names(visited), (std::vector<std::string>{"close", "go", "agree", "close", "agree", "go"}));
+  EXPECT_TRUE(keys.focusMarkShown());
+
+  // Another page: the focus left on the hidden one counts as none, so Tab
+  // starts at the new page's first control (Shift+Tab at its last).
+  w->FindControl("p0")->SetVisible(false);
+  w->FindControl("p1")->SetVisible(true);
+  keys.OnKeyDown(root, host, KeyEvent{kKeyTab, true});
+  EXPECT_EQ(host.focus, w->FindControl("go"));
+  host.focus = w->FindControl("close");
+  keys.OnKeyDown(root, host, KeyEvent{kKeyTab, false});
+  EXPECT_EQ(host.focus, w->FindControl("back"));
+  root.SetHost(nullptr);
+}
+
+TEST_F(ControlTreeTest, EnterSpaceAndEscClickAsTheMouseDoes) {
+  using Outcome = KeyboardNavigator::Outcome;
+  const struct {
+    const char* what;
+    const char* focused;  // null: no control has the focus
+    int key;
+    Outcome outcome;
+    const char* clicked;  // the click's name, null for none
+  } cases[] = {
+      {"Enter on a focused button", "close", kKeyReturn, Outcome::kClicked, "close"},
+      {"Space on a focused button", "go", kKeySpace, Outcome::kClicked, "go"},
+      {"Space on the check box", "agree", kKeySpace, Outcome::kClicked, "agree"},
+      {"Enter with no focus: the shown default", nullptr, kKeyReturn, Outcome::kClicked, "go"},
+      {"Enter on a focused button is that button's", "close", kKeyReturn, Outcome::kClicked, "close"},
+      {"Space with no focus", nullptr, kKeySpace, Outcome::kUnused, nullptr},
+      {"Esc: the shown cancel control", "go", kKeyEscape, Outcome::kClicked, "close"},
+      {"a key nobody takes", "go", 'A', Outcome::kUnused, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Build(kPagesXml);
+    ASSERT_NE(w, nullptr);
+    Box& root = *w->shadowBox();
+    RecordingHost host;
+    root.SetHost(&host);
+    std::vector<EventArgs> clicks;
+    root.AttachClick([&clicks](const EventArgs& a) {
+      clicks.push_back(a);
+      return true;
+    });
+    KeyboardNavigator keys;
+    keys.SetDefaultControls({"missing", "go"});
+    keys.SetCancelControls({"close"});
+    if (c.focused) host.focus = w->FindControl(c.focused);
+    // The last "go" is on the hidden page: the focus must be the shown one.
+    if (c.focused && std::string(c.focused) == "go") host.focus = FocusOrder(root)[1];
+    EXPECT_EQ(keys.OnKeyDown(root, host, KeyEvent{c.key, false}), c.outcome);
+    ASSERT_EQ(clicks.size(), c.clicked ? 1u : 0u);
+    if (c.clicked) {
+      EXPECT_EQ(clicks[0].name, c.clicked);
+      EXPECT_TRUE(IsShown(*clicks[0].sender));
+    }
+    // No key but Tab shows the focus mark.
+    EXPECT_FALSE(keys.focusMarkShown());
+    root.SetHost(nullptr);
+  }
+
+  // Space on the check box toggles it, as a click does; Esc with no cancel
+  // control shown asks the window to close.
+  auto w = Build(kPagesXml);
+  Box& root = *w->shadowBox();
+  RecordingHost host;
+  root.SetHost(&host);
+  auto* agree = w->Find<CheckBox>("agree");
+  host.focus = agree;
+  KeyboardNavigator keys;
+  keys.OnKeyDown(root, host, KeyEvent{kKeySpace, false});
+  EXPECT_FALSE(agree->selected());
+  keys.OnKeyDown(root, host, KeyEvent{kKeySpace, false});
+  EXPECT_TRUE(agree->selected());
+  keys.SetCancelControls({"back"});
+  EXPECT_EQ(keys.OnKeyDown(root, host, KeyEvent{kKeyEscape, false}), KeyboardNavigator::Outcome::kCloseRequest);
+  // A disabled default is no default.
+  keys.SetDefaultControls({"off"});
+  host.focus = nullptr;
+  EXPECT_EQ(keys.OnKeyDown(root, host, KeyEvent{kKeyReturn, false}), KeyboardNavigator::Outcome::kUnused);
+  root.SetHost(nullptr);
+}
+
+TEST_F(ControlTreeTest, ControlsDescribeThemselvesToAssistiveTechnology) {
+  auto w = Build(
+      "<Window size=\"300,200\"><VBox><Button name=\"img\" tooltiptext=\"关闭\"/><Button name=\"t\" text=\"自定义\"/>"
+      "<Label name=\"empty\" bkimage=\"logo.png\"/><Label name=\"l\" text=\"安装路径：\"/>"
+      "<CheckBox name=\"cb\" text=\"我已阅读并同意\" selected=\"true\"/><Progress name=\"p\" min=\"0\" max=\"200\"/>"
+      "<VBox visible=\"false\"><Label name=\"hidden\" text=\"h\"/></VBox></VBox></Window>");
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char* name;
+    AccessibleRole role;
+    const char* accessibleName;
+  } cases[] = {
+      {"img", AccessibleRole::kPushButton, "关闭"},  // no text: its tooltip
+      {"t", AccessibleRole::kPushButton, "自定义"},
+      {"empty", AccessibleRole::kNone, ""},
+      {"l", AccessibleRole::kStaticText, "安装路径："},
+      {"cb", AccessibleRole::kCheckBox, "我已阅读并同意"},
+      {"p", AccessibleRole::kProgressBar, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Control* control = w->FindControl(c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->accessibleRole(), c.role);
+    EXPECT_EQ(control->AccessibleName(), c.accessibleName);
+  }
+  // Code names and re-roles a control.
+  Control* t = w->FindControl("t");
+  t->SetAccessibleRole(AccessibleRole::kLink);
+  t->SetAccessibleName("用户使用许可协议");
+  EXPECT_EQ(t->accessibleRole(), AccessibleRole::kLink);
+  EXPECT_EQ(t->AccessibleName(), "用户使用许可协议");
+
+  // Changes reach the host: the tick, the progress in whole percent, a
+  // text, a shown or hidden control; nothing from what is not shown.
+  RecordingHost host;
+  w->shadowBox()->SetHost(&host);
+  auto* box = w->Find<CheckBox>("cb");
+  auto* bar = w->Find<Progress>("p");
+  EXPECT_TRUE(box->AccessibleChecked());
+  box->SetSelected(false);
+  EXPECT_FALSE(box->AccessibleChecked());
+  bar->SetValue(73);  // 36.5%
+  bar->SetValue(73.5);
+  EXPECT_EQ(bar->AccessibleValue(), "36%");
+  bar->SetValue(74);
+  EXPECT_EQ(bar->AccessibleValue(), "37%");
+  w->Find<Label>("hidden")->SetText("still hidden");
+  w->Find<Label>("l")->SetText("C:\\");
+  w->FindControl("img")->SetVisible(false);
+  const std::vector<std::pair<std::string, AccessibleEvent>> want{
+      {"cb", AccessibleEvent::kStateChange},
+      {"p", AccessibleEvent::kValueChange},
+      {"p", AccessibleEvent::kValueChange},
+      {"l", AccessibleEvent::kNameChange},
+      {"", AccessibleEvent::kLayoutChange},
+  };
+  EXPECT_EQ(host.events, want);
+  w->shadowBox()->SetHost(nullptr);
 }
 
 }  // namespace

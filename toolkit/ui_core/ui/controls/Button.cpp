@@ -33,6 +33,12 @@ void Button::OnCaptureLost(const MouseEvent&) {
   SetState(ControlState::kNormal);
 }
 
+bool Button::OnKeyDown(const KeyEvent& e) {
+  if (e.key != kKeyReturn && e.key != kKeySpace) return false;
+  Click();
+  return true;
+}
+
 void Button::Click() { FireClick(); }
 
 }  // namespace ui

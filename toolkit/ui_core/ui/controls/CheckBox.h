@@ -21,7 +21,9 @@ class CheckBox : public Button {
     if (selected_ == selected) return;
     selected_ = selected;
     Invalidate();
+    NotifyAccessible(AccessibleEvent::kStateChange);
   }
+  bool AccessibleChecked() const override { return selected_; }
   const ImageString& selectedImage(ControlState s) const { return selectedImages_[static_cast<int>(s)]; }
 
   // Falls back to the selected images when the box has no ordinary ones.
@@ -33,6 +35,7 @@ class CheckBox : public Button {
   UiSize MeasureFramed(const LayoutDelegate& delegate, UiSize frame) const override;
 
  protected:
+  AccessibleRole DefaultAccessibleRole() const override { return AccessibleRole::kCheckBox; }
   void Click() override;
   // A selected box draws its selected images in place of the others. An
   // image without a dest keeps its source size at the left rather than

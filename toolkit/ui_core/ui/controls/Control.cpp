@@ -11,6 +11,11 @@ namespace ui {
 
 namespace {
 
+// The focus mark's colours, by their names in the skin: its accent colour
+// outside, white inside, so the mark shows on light and dark pictures.
+constexpr const char* kFocusMarkColor = "textBlack2";
+constexpr const char* kFocusMarkInner = "white";
+
 // Classes may name classes; a class that (directly or not) names itself must
 // not recurse without end.
 constexpr int kMaxClassDepth = 8;
@@ -147,6 +152,31 @@ bool Control::FireClick() {
   return true;
 }
 
+std::string Control::AccessibleName() const {
+  if (!accessibleName_.empty()) return accessibleName_;
+  std::string text = AccessibleText();
+  return text.empty() ? tooltip_ : text;
+}
+
+void Control::NotifyAccessible(AccessibleEvent event) const {
+  for (const Control* c = this; c; c = c->parent_) {
+    if (!c->visible_) return;
+  }
+  if (ControlHost* h = host()) h->OnAccessibleEvent(*this, event);
+}
+
+UiRect Control::FocusMarkRect() const {
+  return UiRect{rect_.left - kFocusMarkGap, rect_.top - kFocusMarkGap, rect_.right + kFocusMarkGap,
+                rect_.bottom + kFocusMarkGap};
+}
+
+void Control::PaintFocusMark(Canvas& canvas) const {
+  const UiRect outer = FocusMarkRect();
+  canvas.DrawBorder(outer, UiRect{2, 2, 2, 2}, ResolveColor(kFocusMarkColor), UiSize{3, 3});
+  const UiRect inner{outer.left + 2, outer.top + 2, outer.right - 2, outer.bottom - 2};
+  canvas.DrawBorder(inner, UiRect{1, 1, 1, 1}, ResolveColor(kFocusMarkInner), UiSize{});
+}
+
 void Control::Invalidate() const {
   // A change inside a hidden page or control shows nowhere: no new picture.
   // It is drawn as it then is once it is shown, which invalidates.
@@ -166,6 +196,7 @@ void Control::SetVisible(bool visible) {
   // changes either way.
   if (parent_) {
     parent_->Invalidate();
+    parent_->NotifyAccessible(AccessibleEvent::kLayoutChange);
   } else if (invalidate_) {
     invalidate_();
   }

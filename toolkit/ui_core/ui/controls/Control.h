@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/Accessibility.h"
 #include "ui/core/Alignment.h"
 #include "ui/core/Geometry.h"
 #include "ui/core/LayoutDelegate.h"
@@ -50,10 +51,16 @@ struct MouseEvent {
   bool doubleClick = false;
 };
 
-// A key press as a control sees it: the platform's key code.
+// A key press as a control sees it: the platform's key code and whether
+// Shift was held.
 struct KeyEvent {
   int key = 0;
+  bool shift = false;
 };
+
+// Key codes the toolkit's rules know; the values are the Windows virtual-key
+// codes, which the Windows backend passes on unchanged.
+enum KeyCode : int { kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyEscape = 0x1B, kKeySpace = 0x20 };
 
 // A click as handlers see it: the control that was clicked and its name. The
 // name travels with the event, so every ancestor's handler can dispatch on it.
@@ -207,6 +214,43 @@ class Control {
   virtual bool SetCursorAt(const UiPoint&) { return false; }
   // Whether the control takes clicks (a button).
   virtual bool TakesClicks() const { return false; }
+  // Whether the control can hold the keyboard focus: one that takes clicks,
+  // or one that uses keys itself (a text box).
+  virtual bool TakesFocus() const { return TakesClicks(); }
+  // Whether Tab stops at the control: TakesFocus() unless code said
+  // otherwise (SetTabStop).
+  bool TabStop() const { return tabStop_ < 0 ? TakesFocus() : tabStop_ != 0; }
+  void SetTabStop(bool stop) { tabStop_ = stop ? 1 : 0; }
+  // Does what a click on the control does (the keyboard's Enter and Space);
+  // nothing for a control that takes no clicks. The window may be gone
+  // afterwards, as after FireClick.
+  virtual void Activate() {}
+
+  // Accessibility: what the control is, what it is called and what it holds
+  // for someone who cannot see it. The role is the control's own unless
+  // code set another (a button that acts as a link); the name is the one
+  // code set, else the control's text, else its tooltip.
+  AccessibleRole accessibleRole() const { return roleSet_ ? role_ : DefaultAccessibleRole(); }
+  void SetAccessibleRole(AccessibleRole role) {
+    role_ = role;
+    roleSet_ = true;
+  }
+  std::string AccessibleName() const;
+  void SetAccessibleName(std::string_view name) { accessibleName_.assign(name); }
+  // The value shown (a progress bar's percentage); empty when none.
+  virtual std::string AccessibleValue() const { return std::string(); }
+  // Whether the control is ticked (a check box).
+  virtual bool AccessibleChecked() const { return false; }
+  // Tells the window's host about a change, when the control is shown.
+  void NotifyAccessible(AccessibleEvent event) const;
+
+  // Draws the keyboard focus mark around the control: a ring in the skin's
+  // accent colour with a white line inside it, kFocusMarkGap pixels outside
+  // the control (FocusMarkRect), so it covers none of the control's own
+  // picture. The caller sets the clip.
+  static constexpr int kFocusMarkGap = 3;
+  UiRect FocusMarkRect() const;
+  void PaintFocusMark(Canvas& canvas) const;
   // Whether pressing the control inside the window's caption area presses
   // the control instead of dragging the window.
   virtual bool BlocksCaptionDrag() const { return TakesClicks(); }
@@ -242,6 +286,11 @@ class Control {
   // hotAlpha() while fading; pushed and disabled drawn as they are (with the
   // fallbacks of ResolveStateLook).
   virtual void PaintStateImages(Canvas& canvas);
+  // The role the control has unless code sets one; none by default.
+  virtual AccessibleRole DefaultAccessibleRole() const { return AccessibleRole::kNone; }
+  // The text the control shows, for its accessible name; empty by default.
+  virtual std::string AccessibleText() const { return std::string(); }
+
   // What the control shows inside its looks (text, a bar's fill); nothing
   // by default.
   virtual void PaintContent(Canvas&) {}
@@ -283,6 +332,10 @@ class Control {
   ControlState state_ = ControlState::kNormal;
   bool enabled_ = true;
   int hotAlpha_ = 0;
+  int tabStop_ = -1;
+  AccessibleRole role_ = AccessibleRole::kNone;
+  bool roleSet_ = false;
+  std::string accessibleName_;
   std::vector<EventCallback> clickHandlers_;
   std::function<void()> invalidate_;
   ControlHost* host_ = nullptr;

@@ -5,6 +5,8 @@
 // an interface of its own (the Windows backend's NativeControlHost).
 #pragma once
 
+#include "ui/core/Accessibility.h"
+
 namespace ui {
 
 class Control;
@@ -21,6 +23,9 @@ class ControlHost {
   // Moves `control`'s hotAlpha() to `target` (0 or 255): over a short time
   // when it has a hot look, at once otherwise.
   virtual void FadeHot(Control& control, int target) = 0;
+  // A shown control changed in a way assistive technology should hear of
+  // (Control::NotifyAccessible); nothing by default.
+  virtual void OnAccessibleEvent(const Control&, AccessibleEvent) {}
 };
 
 }  // namespace ui

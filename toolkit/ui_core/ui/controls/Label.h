@@ -22,6 +22,7 @@ class Label : public Control {
     if (text_ == text) return;
     text_.assign(text);
     Invalidate();
+    NotifyAccessible(AccessibleEvent::kNameChange);
   }
   // The font id; empty means the default font.
   const std::string& font() const { return font_; }
@@ -44,6 +45,13 @@ class Label : public Control {
   UiSize MeasureContent(const LayoutDelegate& delegate, int availableWidth) const override;
 
  protected:
+  // A label with text reads as static text; an empty one (a picture) is
+  // left out.
+  AccessibleRole DefaultAccessibleRole() const override {
+    return text_.empty() ? AccessibleRole::kNone : AccessibleRole::kStaticText;
+  }
+  std::string AccessibleText() const override { return text_; }
+
   // The text in its colour for the current state (hot faded in over normal
   // at hotAlpha()), inside the control less its text padding.
   void PaintContent(Canvas& canvas) override;

@@ -50,4 +50,8 @@ int Progress::FilledLength(int length) const {
   return static_cast<int>(length * (v - lo) / (hi - lo));
 }
 
+int Progress::Percent() const { return FilledLength(100); }
+
+std::string Progress::AccessibleValue() const { return std::to_string(Percent()) + "%"; }
+
 }  // namespace ui

@@ -20,9 +20,15 @@ class Progress : public Label {
   // download reports far more values than the bar has pixels.
   void SetValue(double value) {
     const int before = FilledLength(Length());
+    const int percentBefore = Percent();
     value_ = value;
     if (FilledLength(Length()) != before) Invalidate();
+    if (Percent() != percentBefore) NotifyAccessible(AccessibleEvent::kValueChange);
   }
+  // The value as a whole percentage of the range (clamped), and as the
+  // accessible value ("37%").
+  int Percent() const;
+  std::string AccessibleValue() const override;
   const ImageString& progressImage() const { return progressImage_; }
   uint32_t progressColor() const { return progressColor_; }
 
@@ -32,6 +38,7 @@ class Progress : public Label {
   int FilledLength(int length) const;
 
  protected:
+  AccessibleRole DefaultAccessibleRole() const override { return AccessibleRole::kProgressBar; }
   // The filled part (colour, then image) under the label's text.
   void PaintContent(Canvas& canvas) override;
 

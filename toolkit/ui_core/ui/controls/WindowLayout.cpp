@@ -43,16 +43,20 @@ bool WindowLayout::InCaption(int x, int y) const {
 
 Control* WindowLayout::FindControl(std::string_view name) const {
   Control* found = nullptr;
-  if (!root_) return found;
-  // Depth-first in document order without recursion; the last match wins.
+  ForEachNamed(name, [&found](Control& c) { found = &c; });
+  return found;
+}
+
+void WindowLayout::ForEachNamed(std::string_view name, const std::function<void(Control&)>& visit) const {
+  if (!root_) return;
+  // Depth-first in document order without recursion.
   std::vector<Control*> pending{root_};
   while (!pending.empty()) {
     Control* c = pending.back();
     pending.pop_back();
-    if (c->name() == name) found = c;
+    if (c->name() == name) visit(*c);
     for (size_t i = c->ChildCount(); i > 0; --i) pending.push_back(c->ChildAt(i - 1));
   }
-  return found;
 }
 
 }  // namespace ui

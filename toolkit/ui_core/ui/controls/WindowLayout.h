@@ -9,6 +9,7 @@
 //   +--------------------------------------------------------+
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ class WindowLayout {
   // The last control named `name` in document order, or null. Several
   // controls may share a name; code always reaches the last of them.
   Control* FindControl(std::string_view name) const;
+  // Calls `visit` with every control named `name`, in document order (a
+  // name several pages share).
+  void ForEachNamed(std::string_view name, const std::function<void(Control&)>& visit) const;
   template <typename T>
   T* Find(std::string_view name) const {
     return dynamic_cast<T*>(FindControl(name));

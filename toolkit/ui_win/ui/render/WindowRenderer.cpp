@@ -67,7 +67,7 @@ void WindowRenderer::Layout() {
   BoxLayout::ApplyLayout(engine.CalculateProposedLayout(*layout_->shadowBox(), UiRect{0, 0, size.cx, size.cy}));
 }
 
-bool WindowRenderer::Paint(DibSurface* surface) {
+bool WindowRenderer::Paint(DibSurface* surface, const Control* focusMark) {
   if (!layout_->shadowBox()) return false;
   const UiSize size = layout_->WindowSize();
   if (!surface->Reset(size.cx, size.cy)) return false;
@@ -80,6 +80,12 @@ bool WindowRenderer::Paint(DibSurface* surface) {
   {
     SurfaceCanvas canvas(g, surface, [this](const std::string& file) { return Image(file); });
     ControlPainter::Paint(canvas, *layout_->shadowBox());
+    if (focusMark && layout_->root()) {
+      // Over everything, and outside the control's own box, which may be
+      // just as large as its picture.
+      canvas.SetClip(layout_->root()->rect());
+      focusMark->PaintFocusMark(canvas);
+    }
   }
   g.Flush(Gdiplus::FlushIntentionSync);
   nbase::TraceStartupStep("painted");

@@ -38,7 +38,9 @@ class WindowRenderer {
   void Layout();
   // Lays out and draws the whole window into `surface`, resized to the window.
   // False when the surface cannot be made.
-  bool Paint(DibSurface* surface);
+  // `focusMark`, when given, is the control whose keyboard focus mark is
+  // drawn over the picture (cut to the window's content).
+  bool Paint(DibSurface* surface, const Control* focusMark = nullptr);
 
   // Text measuring and image sizes with the real fonts and images.
   LayoutDelegate Delegate();

@@ -89,6 +89,8 @@ class RichEdit : public Control {
   void OnMouseLeave() override;
   bool HoldsMouseExclusively() const override { return true; }
   bool BlocksCaptionDrag() const override { return true; }
+  // Tab reaches the box: its keys scroll the text.
+  bool TakesFocus() const override { return true; }
   // True when the box scrolled or could have; fractions of a notch are kept
   // for the next turn.
   bool OnMouseWheel(int delta) override;
@@ -101,6 +103,8 @@ class RichEdit : public Control {
   bool SetCursorAt(const UiPoint& pt) override;
 
  protected:
+  // A read-only document to assistive technology.
+  AccessibleRole DefaultAccessibleRole() const override { return AccessibleRole::kDocument; }
   // The text, drawn by the text services with GDI straight into the
   // picture of a canvas that has one (SurfaceCanvas), then the scroll bar.
   void PaintContent(Canvas& canvas) override;

@@ -5,6 +5,7 @@
 #include "base/StartupTrace.h"
 #include "base/ThreadManager.h"
 #include "ui/render/WindowRenderer.h"
+#include "ui/window/WindowAccessible.h"
 #include "ui/window/WinBackend.h"
 
 namespace ui {
@@ -31,6 +32,8 @@ Window::~Window() {
   }
   HideTooltip();
   if (tooltip_) DestroyWindow(tooltip_);
+  DisconnectAccessible();
+  if (comInitialised_) CoUninitialize();
 }
 
 bool Window::RegisterWindowClass() const {
@@ -116,7 +119,7 @@ void Window::Invalidate() {
 void Window::Paint() {
   paintPending_ = false;
   if (!hwnd_ || !renderer_) return;
-  if (!renderer_->Paint(&surface_)) return;
+  if (!renderer_->Paint(&surface_, keyboard_.focusMarkShown() ? ShownFocus() : nullptr)) return;
   Present();
 }
 
@@ -224,6 +227,8 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_GETOBJECT:
+      return OnGetObject(wParam, lParam);
     case WM_CLOSE:
       if (fakeModalOwner_) {
         // The owner is enabled before this window goes, so that activation
@@ -236,6 +241,7 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       StopFades();
+      DisconnectAccessible();
       if (fakeModalOwner_) {
         EnableWindow(fakeModalOwner_, TRUE);
         fakeModalOwner_ = nullptr;

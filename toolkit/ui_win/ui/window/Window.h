@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/WeakCallback.h"
+#include "ui/controls/KeyboardNavigator.h"
 #include "ui/controls/WindowLayout.h"
 #include "ui/host/NativeControlHost.h"
 #include "ui/render/DibSurface.h"
@@ -36,6 +37,7 @@
 
 namespace ui {
 
+class WindowAccessible;
 class WindowRenderer;
 
 // The focused control (FocusControl) gets the keyboard while the window has
@@ -79,6 +81,10 @@ class Window : public virtual nbase::SupportWeakCallback, public NativeControlHo
   // The last control named `name` in document order, or null.
   Control* FindControl(std::string_view name) const { return layout_ ? layout_->FindControl(name) : nullptr; }
 
+  // The window's keyboard rules (focus order, Enter, Space, Esc); a window
+  // names its default and cancel controls here.
+  KeyboardNavigator& keyboard() { return keyboard_; }
+
   // Filters see every message first, in the order they were added.
   void AddMessageFilter(IUIMessageFilter* filter) { filters_.push_back(filter); }
 
@@ -97,6 +103,7 @@ class Window : public virtual nbase::SupportWeakCallback, public NativeControlHo
   void FocusControl(Control* control) override;
   Control* FocusedControl() const override { return focus_; }
   void FadeHot(Control& control, int target) override;
+  void OnAccessibleEvent(const Control& control, AccessibleEvent event) override;
 
  protected:
   // The native window class name.
@@ -140,6 +147,12 @@ class Window : public virtual nbase::SupportWeakCallback, public NativeControlHo
   Control* ShownFocus() const;
   bool SetControlCursor();
 
+  // WindowAccessible.cpp: answers WM_GETOBJECT for the client area.
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+  // Cuts the accessible object off from this window (it may outlive it in
+  // a client's hands).
+  void DisconnectAccessible();
+
   // WindowVisuals.cpp: fades and tooltips. HandleTimer returns true for
   // the timers it runs.
   bool HandleTimer(UINT_PTR id);
@@ -170,6 +183,10 @@ class Window : public virtual nbase::SupportWeakCallback, public NativeControlHo
   Control* capture_ = nullptr;
   Control* focus_ = nullptr;
   bool trackingMouse_ = false;
+  KeyboardNavigator keyboard_;
+  // The accessible object of the client area, made on the first request.
+  WindowAccessible* accessible_ = nullptr;
+  bool comInitialised_ = false;
 
   // Visuals.
   HWND tooltip_ = nullptr;

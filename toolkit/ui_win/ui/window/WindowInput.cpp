@@ -90,8 +90,24 @@ bool Window::HandleInputMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_MOUSEWHEEL:
       return OnMouseWheel(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, GET_WHEEL_DELTA_WPARAM(wParam));
     case WM_KEYDOWN: {
-      Control* focused = ShownFocus();
-      return focused && focused->OnKeyDown(KeyEvent{static_cast<int>(wParam)});
+      Box* root = GetRoot();
+      if (!root) return false;
+      const bool markBefore = keyboard_.focusMarkShown();
+      const KeyEvent e{static_cast<int>(wParam), GetKeyState(VK_SHIFT) < 0};
+      switch (keyboard_.OnKeyDown(*root, *this, e)) {
+        case KeyboardNavigator::Outcome::kUnused:
+          return false;
+        case KeyboardNavigator::Outcome::kClicked:
+          // The click handlers may have destroyed this window.
+          return true;
+        case KeyboardNavigator::Outcome::kCloseRequest:
+          Close();
+          return true;
+        case KeyboardNavigator::Outcome::kHandled:
+          if (!markBefore && keyboard_.focusMarkShown()) Invalidate();
+          return true;
+      }
+      return true;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -174,6 +190,9 @@ void Window::FocusControl(Control* control) {
   if (control == focus_) return;
   Control* old = focus_;
   focus_ = control;
+  // The mark moves with the focus.
+  if (keyboard_.focusMarkShown()) Invalidate();
+  if (focus_) OnAccessibleEvent(*focus_, AccessibleEvent::kFocus);
   // While the window itself lacks the focus the change is only remembered;
   // WM_SETFOCUS tells the control when the window gets it.
   if (!hwnd_ || GetFocus() != hwnd_) return;
