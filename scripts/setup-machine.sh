@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   cmake ninja-build make pkg-config perl dpkg-dev patch quilt autoconf automake libtool
-  googletest g++ zlib1g-dev
+  googletest g++ zlib1g-dev clang-14 libclang-rt-14-dev
   wine64 wine xvfb xdotool x11-utils imagemagick fonts-wqy-microhei liblnk-utils
   python3 openssl zip unzip file procps curl locales
   python3-pil python3-pefile
