@@ -29,9 +29,12 @@ std::wstring QueryKnownFolder(const KNOWNFOLDERID& id, DWORD flags) {
 
 std::wstring ShellFolderPath(HKEY root, const std::string& keyPath, const std::string& valueName,
                              const KNOWNFOLDERID& fallback) {
-  std::string narrow = ReadRegistryText(root, keyPath, valueName);
-  if (narrow.empty()) return QueryKnownFolder(fallback);
-  return AnsiToWide(narrow);
+  const std::wstring path = AnsiToWide(ReadRegistryText(root, keyPath, valueName), SystemCodePage());
+  // The narrow value holds '?' (never part of a real path) where the folder's
+  // name has a character the code page lacks ("C:\Users\??" for a Hangul
+  // user name on a Western system); the known folder names it in full.
+  if (path.empty() || path.find(L'?') != std::wstring::npos) return QueryKnownFolder(fallback);
+  return path;
 }
 
 std::wstring GetDesktopFolder() {

@@ -16,8 +16,9 @@ constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersio
 // `flags` are the KF_FLAG_* bits (0x8000 creates a missing folder).
 std::wstring QueryKnownFolder(const KNOWNFOLDERID& id, DWORD flags = 0);
 
-// Value `valueName` of `keyPath` under `root`, converted from code page 936;
-// when that value is missing or empty, QueryKnownFolder(fallback) instead.
+// Value `valueName` of `keyPath` under `root`, converted from the system's
+// code page; when that value is missing or empty, or cannot represent the
+// path (it holds '?'), QueryKnownFolder(fallback) instead.
 // "" when neither gives a path.
 std::wstring ShellFolderPath(HKEY root, const std::string& keyPath, const std::string& valueName,
                              const KNOWNFOLDERID& fallback);
