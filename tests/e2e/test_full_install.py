@@ -445,7 +445,10 @@ class FullInstallTest(unittest.TestCase):
         lvui.click(*lvui.NOTICE_OK, class_name=lvui.PROMPT_CLASS)
         self.assertEqual(lvui.wait_windows(lvui.PROMPT_CLASS, 0), [])
         self.quit_and_wait()
+        first = lvui.events()
+        self.assertEqual([e["node"] for e in first], ["inst", "install", "error", "iclose"])
         # ... and an installation that succeeds: all five events.
+        lvui.clear_events()
         lvui.serve_package(PACKAGE)
         self.start_installer(renamed)
         lvui.click(*lvui.INSTALL_PAGE0)
@@ -453,10 +456,9 @@ class FullInstallTest(unittest.TestCase):
         lvui.click(*lvui.CLOSE_PAGE0)
         self.assertEqual(self.proc.wait(timeout=30), 0)
 
-        events = lvui.events()
-        self.assertEqual([e["node"] for e in events], ["inst", "install", "error", "iclose",
-                                                       "inst", "install", "succeed"])
-        for e in events:
+        second = lvui.events()
+        self.assertEqual([e["node"] for e in second], ["inst", "install", "succeed"])
+        for e in first + second:
             with self.subTest(node=e["node"]):
                 self.assertEqual(e["pos"], received(pos))
                 self.assertEqual(e["bdvid"], received(bdvid))
