@@ -69,6 +69,11 @@ TEST(ShellFoldersTest, RegistryValueFirstKnownFolderAsFallback) {
     SCOPED_TRACE(c.valueName);
     EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path(), c.valueName, c.fallback), c.path);
   }
+  // A value that cannot represent its folder asks for that very folder.
+  EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path(), "Lossy", FOLDERID_StartMenu, &FOLDERID_Programs),
+            RealShellFolder(L"Programs"));
+  EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path(), "Programs", FOLDERID_StartMenu, &FOLDERID_Programs),
+            startMenu);
   EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path() + "\\missing key", "Desktop", FOLDERID_Desktop),
             RealShellFolder(L"Desktop"));
 }
