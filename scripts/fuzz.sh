@@ -27,10 +27,13 @@ python3 scripts/fuzz_seeds.py "$work/seeds"
 failed=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/corpus/$t" "$work/artifacts/$t" "$work/seeds/$t"
-  # The layout language's tokens and the int range's edges, for the two
-  # targets that read it.
+  # The layout language's tokens and the int range's edges for the two
+  # targets that read it; the ZIP records' signatures for the archive.
   dict=()
-  case $t in layout_fuzzer | value_fuzzer) dict=(-dict=tests/fuzz/layout.dict) ;; esac
+  case $t in
+    layout_fuzzer | value_fuzzer) dict=(-dict=tests/fuzz/layout.dict) ;;
+    zip_fuzzer) dict=(-dict=tests/fuzz/zip.dict) ;;
+  esac
   echo "fuzzing $t for $seconds s"
   # -timeout: an input taking this long counts as a hang; -rss_limit_mb and
   # -malloc_limit_mb: one that asks for this much memory counts as a finding.
