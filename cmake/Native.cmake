@@ -5,6 +5,13 @@
 enable_testing()
 
 set(LUMIVANE_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# LUMIVANE_FUZZ (preset "fuzz", clang): everything is also instrumented for
+# libFuzzer's coverage feedback, and the fuzz targets become fuzzers; the unit
+# tests are left to the ordinary host build.
+option(LUMIVANE_FUZZ "Build the fuzz targets as libFuzzer programs (clang)" OFF)
+if(LUMIVANE_FUZZ)
+  list(APPEND LUMIVANE_SANITIZE -fsanitize=fuzzer-no-link)
+endif()
 add_compile_options(${LUMIVANE_SANITIZE})
 add_link_options(${LUMIVANE_SANITIZE})
 
@@ -54,10 +61,15 @@ lumivane_native_library(lv_rules ROOT ${CMAKE_SOURCE_DIR}/InstallExe SOURCES
 )
 target_include_directories(lv_rules PUBLIC ${CMAKE_BINARY_DIR}/generated)
 
+find_package(ZLIB REQUIRED)
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/fuzz ${CMAKE_BINARY_DIR}/fuzz)
+if(LUMIVANE_FUZZ)
+  return()
+endif()
+
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-find_package(ZLIB REQUIRED)
 
 function(lumivane_native_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})

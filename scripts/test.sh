@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, checks the include graph, runs
-# the platform-free unit tests natively under the sanitizers, builds the
+# the platform-free unit tests natively under the sanitizers, runs each fuzz
+# target for a short while, builds the
 # dependencies and both targets, sets up the Wine rig and runs every test with
 # ctest.
 set -euo pipefail
@@ -8,6 +9,8 @@ cd "$(dirname "$0")/.."
 start=$(date +%s)
 bash scripts/native-test.sh
 echo "native tests passed after $(( $(date +%s) - start )) s"
+bash scripts/fuzz.sh "${LUMIVANE_FUZZ_SECONDS:-12}"
+echo "fuzz smoke passed after $(( $(date +%s) - start )) s"
 bash scripts/build.sh
 echo "build ready after $(( $(date +%s) - start )) s"
 

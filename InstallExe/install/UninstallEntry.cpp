@@ -6,7 +6,7 @@
 #include "system/TextConvert.h"
 
 std::string UninstallKeyPath(const std::wstring& productKey) {
-  return std::string(kUninstallKeyPath) + WideToAnsi(productKey);
+  return std::string(kUninstallKeyPath) + WideToAnsi(productKey, SystemCodePage());
 }
 
 std::vector<RegistryTextValue> UninstallValues(const InstallContext& context, const std::string& narrowInstallDir) {
@@ -20,8 +20,10 @@ std::vector<RegistryTextValue> UninstallValues(const InstallContext& context, co
 }
 
 std::string NarrowInstallFolder(const std::wstring& installDir) {
-  std::string narrow = WideToAnsi(installDir);
-  if (AnsiToWide(narrow) == installDir) return narrow;
+  // The ANSI registry functions store narrow text in the system's code page.
+  const unsigned codePage = SystemCodePage();
+  std::string narrow = WideToAnsi(installDir, codePage);
+  if (AnsiToWide(narrow, codePage) == installDir) return narrow;
   // A folder name outside the code page (an accented Latin letter on a
   // Chinese system, say) would come out with '?' and the uninstaller could
   // not be found; the short name is plain ASCII where the volume keeps one.
@@ -32,8 +34,8 @@ std::string NarrowInstallFolder(const std::wstring& installDir) {
   if (length == 0 || length >= size) return narrow;
   shortPath.resize(length);
   if (shortPath.back() != L'\\') shortPath += L'\\';
-  std::string shortNarrow = WideToAnsi(shortPath);
-  return AnsiToWide(shortNarrow) == shortPath ? shortNarrow : narrow;
+  std::string shortNarrow = WideToAnsi(shortPath, codePage);
+  return AnsiToWide(shortNarrow, codePage) == shortPath ? shortNarrow : narrow;
 }
 
 void WriteUninstallEntry(const InstallContext& context) {

@@ -23,8 +23,8 @@ std::string UninstallKeyPath(const std::wstring& productKey = kProductKey);
 // DisplayVersion, Publisher. `narrowInstallDir` ends with a backslash.
 std::vector<RegistryTextValue> UninstallValues(const InstallContext& context, const std::string& narrowInstallDir);
 
-// The install folder as ANSI text that names the same folder: its code page
-// 936 form, or, when that loses characters, the folder's short (8.3) path
+// The install folder as ANSI text that names the same folder: its form in
+// the system's code page (the one the registry stores narrow text in), or, when that loses characters, the folder's short (8.3) path
 // when the system has one that converts without loss; otherwise the lossy
 // form (with '?' for what cannot be written). Ends with a backslash like
 // `installDir`.

@@ -37,14 +37,25 @@ std::string FillSlots(const std::string& urlTemplate, std::initializer_list<cons
   return out;
 }
 
-std::string SpacesAsPercent20(const std::string& url) {
+// A value's bytes as the server must decode them: every byte that would end
+// the query or the parameter ("#", "&"), be read as another character ("+" as
+// a space, "%" as the start of an escape, a space), or is not plain printable
+// ASCII (control bytes, DEL, and the code-page bytes from 0x80 up, which a
+// server may otherwise re-decode) goes as %XX with upper-case digits. The
+// JSON's own punctuation comes from the template and is left as it is.
+std::string PercentEncodeValue(const std::string& value) {
+  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(url.size());
-  for (char c : url) {
-    if (c == ' ')
-      out += "%20";
-    else
+  out.reserve(value.size());
+  for (char c : value) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || c == '#' || c == '&' || c == '+' || c == '%') {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
       out += c;
+    }
   }
   return out;
 }
@@ -65,6 +76,9 @@ std::string FlowEventUrl(const FlowEvent& event, const std::string& urlTemplate,
   const std::string timeText = std::to_string(event.time);
   const std::string sign = FlowEventSign(event, salt);
   const std::string bdvidText = event.bdvid.empty() ? std::string("empty") : event.bdvid;
-  return SpacesAsPercent20(FillSlots(urlTemplate, {&event.appid, &event.installId, &event.ver, &event.fathernode,
-                                                   &event.node, &timeText, &event.pos, &sign, &bdvidText}));
+  std::string values[] = {event.appid, event.installId, event.ver, event.fathernode, event.node,
+                          timeText,    event.pos,       sign,      bdvidText};
+  for (std::string& value : values) value = PercentEncodeValue(value);
+  return FillSlots(urlTemplate, {&values[0], &values[1], &values[2], &values[3], &values[4], &values[5],
+                                 &values[6], &values[7], &values[8]});
 }

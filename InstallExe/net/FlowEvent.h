@@ -24,7 +24,10 @@ std::string FlowEventSign(const FlowEvent& event, const std::string& salt = kSta
 
 // The request URL: `urlTemplate` with its nine "%s" filled in order (appid,
 // installId, ver, fathernode, node, time, pos, sign, bdvid or "empty" when
-// bdvid is empty) and every space written as %20; nothing else is escaped.
-// Values of any length are kept whole.
+// bdvid is empty), each value percent-encoded byte for byte where it would
+// otherwise change the URL's meaning (space, "#", "&", "+", "%", control
+// bytes, DEL and bytes from 0x80 up, as %XX), so a server that decodes the
+// query sees exactly the value's bytes. The template's own text is not
+// escaped. Values of any length are kept whole.
 std::string FlowEventUrl(const FlowEvent& event, const std::string& urlTemplate = kStatisticsUrlTemplate,
                          const std::string& salt = kStatisticsSalt);

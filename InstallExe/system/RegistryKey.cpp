@@ -60,6 +60,24 @@ bool RegistryKey::ReadText(const std::string& subKey, const std::string& valueNa
   return true;
 }
 
+bool RegistryKey::ReadStoredText(const std::wstring& subKey, const std::wstring& valueName, std::wstring& text,
+                                 DWORD& type) const {
+  ScopedKey key;
+  if (RegOpenKeyExW(root_, subKey.c_str(), 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return false;
+  DWORD valueType = 0;
+  DWORD size = 0;
+  LONG status = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &valueType, nullptr, &size);
+  if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return false;
+  std::vector<BYTE> buffer(size);
+  status = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &valueType, buffer.empty() ? nullptr : buffer.data(),
+                            &size);
+  if (status != ERROR_SUCCESS || size > buffer.size()) return false;
+  if (valueType == REG_SZ || valueType == REG_EXPAND_SZ || valueType == REG_MULTI_SZ)
+    text.assign(reinterpret_cast<const wchar_t*>(buffer.data()), size / sizeof(wchar_t));
+  type = valueType;
+  return true;
+}
+
 bool RegistryKey::WriteText(const std::string& subKey, const std::string& valueName, const std::string& data) const {
   // The stored size counts the terminating zero and must fit a DWORD.
   if (data.size() >= MAXDWORD) return false;

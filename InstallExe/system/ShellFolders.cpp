@@ -28,10 +28,14 @@ std::wstring QueryKnownFolder(const KNOWNFOLDERID& id, DWORD flags) {
 }
 
 std::wstring ShellFolderPath(HKEY root, const std::string& keyPath, const std::string& valueName,
-                             const KNOWNFOLDERID& fallback) {
-  std::string narrow = ReadRegistryText(root, keyPath, valueName);
-  if (narrow.empty()) return QueryKnownFolder(fallback);
-  return AnsiToWide(narrow);
+                             const KNOWNFOLDERID& fallback, const KNOWNFOLDERID* sameFolder) {
+  const std::wstring path = AnsiToWide(ReadRegistryText(root, keyPath, valueName), SystemCodePage());
+  // The narrow value holds '?' (never part of a real path) where the folder's
+  // name has a character the code page lacks ("C:\Users\??" for a Hangul
+  // user name on a Western system); the known folder names it in full.
+  if (path.empty()) return QueryKnownFolder(fallback);
+  if (path.find(L'?') != std::wstring::npos) return QueryKnownFolder(sameFolder ? *sameFolder : fallback);
+  return path;
 }
 
 std::wstring GetDesktopFolder() {
@@ -39,7 +43,7 @@ std::wstring GetDesktopFolder() {
 }
 
 std::wstring GetProgramsFolder() {
-  return ShellFolderPath(HKEY_CURRENT_USER, kShellFoldersKey, "Programs", FOLDERID_StartMenu);
+  return ShellFolderPath(HKEY_CURRENT_USER, kShellFoldersKey, "Programs", FOLDERID_StartMenu, &FOLDERID_Programs);
 }
 
 namespace {

@@ -13,13 +13,13 @@ constexpr wchar_t kReplacementCharacter = 0xFFFD;
 // rather than truncated.
 constexpr size_t kMaxConvertible = INT_MAX / 2 - 1;
 
-// Converts `count` bytes of code page 936 text, failing on any invalid byte
+// Converts `count` bytes of `codePage` text, failing on any invalid byte
 // sequence instead of letting the system substitute or drop it.
-bool ConvertStrict(const char* bytes, int count, std::wstring& out) {
-  int needed = MultiByteToWideChar(kChineseCodePage, MB_ERR_INVALID_CHARS, bytes, count, nullptr, 0);
+bool ConvertStrict(unsigned codePage, const char* bytes, int count, std::wstring& out) {
+  int needed = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, count, nullptr, 0);
   if (needed <= 0) return false;
   std::wstring converted(static_cast<size_t>(needed), L'\0');
-  if (MultiByteToWideChar(kChineseCodePage, MB_ERR_INVALID_CHARS, bytes, count, &converted[0], needed) != needed)
+  if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, count, &converted[0], needed) != needed)
     return false;
   out += converted;
   return true;
@@ -27,7 +27,7 @@ bool ConvertStrict(const char* bytes, int count, std::wstring& out) {
 
 // Slow path for text that holds invalid sequences: one character at a time,
 // each invalid byte replaced on its own.
-std::wstring ConvertWithReplacement(const char* bytes, size_t count) {
+std::wstring ConvertWithReplacement(unsigned codePage, const char* bytes, size_t count) {
   std::wstring out;
   out.reserve(count);
   size_t i = 0;
@@ -36,11 +36,10 @@ std::wstring ConvertWithReplacement(const char* bytes, size_t count) {
     if (byte < 0x80) {
       out += static_cast<wchar_t>(byte);
       ++i;
-    } else if (IsDBCSLeadByteEx(kChineseCodePage, byte) && i + 1 < count &&
-               ConvertStrict(bytes + i, 2, out)) {
+    } else if (IsDBCSLeadByteEx(codePage, byte) && i + 1 < count && ConvertStrict(codePage, bytes + i, 2, out)) {
       i += 2;
-    } else if (!IsDBCSLeadByteEx(kChineseCodePage, byte) && ConvertStrict(bytes + i, 1, out)) {
-      ++i;  // a valid single byte above 0x7F (0x80 is the euro sign)
+    } else if (!IsDBCSLeadByteEx(codePage, byte) && ConvertStrict(codePage, bytes + i, 1, out)) {
+      ++i;  // a valid single byte above 0x7F (in 936, 0x80 is the euro sign)
     } else {
       out += kReplacementCharacter;
       ++i;
@@ -49,7 +48,7 @@ std::wstring ConvertWithReplacement(const char* bytes, size_t count) {
   return out;
 }
 
-// Code page 936 has no character outside the Basic Multilingual Plane. A
+// The ANSI code pages have no character outside the Basic Multilingual Plane. A
 // surrogate pair is one character and becomes one '?', as does an unpaired
 // surrogate, whatever the system's own conversion would make of them.
 std::wstring OneMarkPerSupplementaryCharacter(std::wstring text) {
@@ -80,14 +79,20 @@ std::wstring Utf8ToWide(const std::string& text) {
   return wide;
 }
 
-std::string WideToAnsi(const std::wstring& text) {
+unsigned SystemCodePage() { return GetACP(); }
+
+std::string WideToAnsi(const std::wstring& text) { return WideToAnsi(text, kChineseCodePage); }
+
+std::string WideToAnsi(const std::wstring& text, unsigned codePage) {
   const size_t length = std::wcslen(text.c_str());
   if (length == 0 || length > kMaxConvertible) return std::string();
   std::wstring source = OneMarkPerSupplementaryCharacter(text.substr(0, length));
-  // Each UTF-16 unit takes at most two bytes in code page 936, so this buffer
-  // always suffices; its size is passed as the limit all the same.
-  std::string narrow(source.size() * 2, '\0');
-  int written = WideCharToMultiByte(kChineseCodePage, WC_NO_BEST_FIT_CHARS, source.data(),
+  // Each UTF-16 unit takes at most two bytes in an ANSI code page (three in
+  // UTF-8, which Windows 10 lets a user choose as the ANSI code page, and
+  // which refuses the best-fit flag), so this buffer always suffices.
+  const bool utf8 = codePage == CP_UTF8;
+  std::string narrow(source.size() * (utf8 ? 3 : 2), '\0');
+  int written = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, source.data(),
                                     static_cast<int>(source.size()), &narrow[0], static_cast<int>(narrow.size()),
                                     nullptr, nullptr);
   if (written <= 0) return std::string();
@@ -95,12 +100,14 @@ std::string WideToAnsi(const std::wstring& text) {
   return narrow;
 }
 
-std::wstring AnsiToWide(const std::string& text) {
+std::wstring AnsiToWide(const std::string& text) { return AnsiToWide(text, kChineseCodePage); }
+
+std::wstring AnsiToWide(const std::string& text, unsigned codePage) {
   const size_t length = std::strlen(text.c_str());
   if (length == 0 || length > kMaxConvertible) return std::wstring();
   std::wstring wide;
   // Valid text converts in one call; only text with invalid bytes takes the
   // character-by-character path.
-  if (ConvertStrict(text.data(), static_cast<int>(length), wide)) return wide;
-  return ConvertWithReplacement(text.data(), length);
+  if (ConvertStrict(codePage, text.data(), static_cast<int>(length), wide)) return wide;
+  return ConvertWithReplacement(codePage, text.data(), length);
 }

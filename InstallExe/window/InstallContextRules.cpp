@@ -40,6 +40,13 @@ std::string InstallIdSource(const std::string& guidText, const std::string& time
   return guidText + timestamp + std::to_string(static_cast<int32_t>(tickCount));
 }
 
+bool IsUsableInstallId(const std::string& text) {
+  if (text.size() != 32) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
 std::wstring InstallFolderFor(const std::wstring& baseFolder) {
   return baseFolder + kProductKey + L"\\";
 }

@@ -36,6 +36,12 @@ int BitnessFromArchitecture(uint16_t processorArchitecture);
 // text and the tick count printed as a signed 32-bit number.
 std::string InstallIdSource(const std::string& guidText, const std::string& timestamp, uint32_t tickCount);
 
+// True for a stored install identifier that may be used as it is: exactly
+// 32 hexadecimal digits and nothing else. Anything else (a quotation mark
+// that would add keys to the statistics JSON, a stray terminating zero that
+// cuts the request short, a wrong length) is replaced by a new identifier.
+bool IsUsableInstallId(const std::string& text);
+
 // The install folder for a chosen base folder: the base, the product key
 // folder and a backslash ("D:\\Apps\\" -> "D:\\Apps\\Corvalen\\").
 std::wstring InstallFolderFor(const std::wstring& baseFolder);

@@ -9,7 +9,8 @@
 // and the tick count.
 std::string GenerateInstallId();
 
-// The stored identifier, or, when there is none (missing, unreadable or
-// empty), a new one written back. A failed write is not an error: the next
+// The stored identifier, or, when there is no usable one (missing,
+// unreadable, not text, or anything but 32 hexadecimal digits, see
+// IsUsableInstallId), a new one written back as REG_SZ. A failed write is not an error: the next
 // run simply generates another identifier.
 std::string ReadOrCreateInstallId();

@@ -20,6 +20,12 @@ INSTALLER = os.path.join(BUILD, "InstallExe", "InstallPage.exe")
 INSTALLER_NAME = "InstallPage.exe"
 
 
+def build_salt():
+    """The statistics salt the build was made with."""
+    with open(os.path.join(BUILD, "generated", "product", "BuildSettings.h"), encoding="utf-8") as f:
+        return re.search(r'#define LUMIVANE_STATS_SALT "(.*)"', f.read()).group(1)
+
+
 def winpath(path):
     """The Wine (Z:) path of a Unix path."""
     return "Z:" + os.path.realpath(path).replace("/", "\\")

@@ -5,6 +5,7 @@ zipfile, reg query, configparser, lnkinfo, and the product's own start log.
 Also a download that never succeeds and a quit confirmed mid-download."""
 import configparser
 import glob
+import hashlib
 import os
 import shutil
 import signal
@@ -131,9 +132,9 @@ class FullInstallTest(unittest.TestCase):
         lvui.set_flow_delay()
         end_products()
 
-    def start_installer(self):
-        self.proc = lvrig.start(lvrig.INSTALLER)
-        self.assertTrue(lvrig.wait_ui())
+    def start_installer(self, exe=lvrig.INSTALLER):
+        self.proc = lvrig.start(exe)
+        self.assertTrue(lvrig.wait_ui(os.path.basename(exe)))
         lvui.origin()
         self.assertIsNotNone(lvui.wait_for_event("inst", timeout=20))
 
@@ -489,6 +490,50 @@ class FullInstallTest(unittest.TestCase):
         self.assertEqual(lvui.nodes(), ["inst", "install", "iclose"])
         self.assertIsNone(lvrig.reg_values(UNINSTALL_KEY), "nothing may be registered")
         self.assertEqual(links(), [])
+
+    def test_channel_fields_with_url_characters_arrive_whole(self):
+        # A name as a browser or a download site may leave it: the channel
+        # fields hold URL delimiters, an escape, Chinese and spaces.
+        pos, bdvid = "a#b&c+d%41 中文", "x y+z&%"
+        renamed = os.path.join(os.path.dirname(lvrig.INSTALLER), "Setup_%s_%s.exe" % (pos, bdvid))
+        shutil.copyfile(lvrig.INSTALLER, renamed)
+        self.addCleanup(os.remove, renamed)
+        received = lambda text: text.encode("gbk").decode("latin-1")  # the rig's code page, one char a byte
+        salt = lvrig.build_salt()
+
+        # A download that never succeeds ("error"), then quitting ("iclose") ...
+        lvui.serve_package(None)
+        self.start_installer(renamed)
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assertIsNotNone(lvui.wait_for_event("error", timeout=120))
+        self.assertEqual(len(lvui.wait_windows(lvui.PROMPT_CLASS, 1)), 1)
+        lvui.click(*lvui.NOTICE_OK, class_name=lvui.PROMPT_CLASS)
+        self.assertEqual(lvui.wait_windows(lvui.PROMPT_CLASS, 0), [])
+        self.quit_and_wait()
+        first = lvui.events()
+        self.assertEqual([e["node"] for e in first], ["inst", "install", "error", "iclose"])
+        # ... and an installation that succeeds: all five events.
+        lvui.clear_events()
+        lvui.serve_package(PACKAGE)
+        self.start_installer(renamed)
+        lvui.click(*lvui.INSTALL_PAGE0)
+        self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
+        lvui.click(*lvui.CLOSE_PAGE0)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
+
+        second = lvui.events()
+        self.assertEqual([e["node"] for e in second], ["inst", "install", "succeed"])
+        for e in first + second:
+            with self.subTest(node=e["node"]):
+                self.assertEqual(e["pos"], received(pos))
+                self.assertEqual(e["bdvid"], received(bdvid))
+                signed = (e["appid"] + e["mac"] + e["node"] + e["time"] + salt).encode("ascii")
+                self.assertEqual(e["sign"], hashlib.md5(signed).hexdigest())
+        # The record of the installation names the installer as it was named.
+        ini = configparser.ConfigParser(interpolation=None)
+        with open(os.path.join(install_folder(), "main.ini"), encoding="gbk") as f:
+            ini.read_file(f)
+        self.assertEqual(ini["info"]["setup"], "Setup_%s_%s" % (pos, bdvid))
 
     def test_a_statistics_server_that_never_answers_holds_up_nothing(self):
         lvui.serve_package(PACKAGE)

@@ -4,7 +4,6 @@ hashlib over appid, installId, node, time and the build's salt."""
 import hashlib
 import json
 import os
-import re
 import ssl
 import time
 import unittest
@@ -17,9 +16,21 @@ SENDER = os.path.join(lvrig.BUILD, "tests", "net", "flow_event_sender.exe")
 KEYS = ["appid", "mac", "appver", "fathernode", "node", "time", "pos", "sign", "bdvid"]
 
 
-def build_salt():
-    with open(os.path.join(lvrig.BUILD, "generated", "product", "BuildSettings.h"), encoding="utf-8") as f:
-        return re.search(r'#define LUMIVANE_STATS_SALT "(.*)"', f.read()).group(1)
+def as_received(text):
+    """The bytes the server decodes for `text` passed on the command line:
+    the program's narrow text is code page 936 under the rig; the server
+    records one character per byte."""
+    return text.encode("gbk").decode("latin-1")
+
+
+def as_sent(received):
+    """The query text a received value travels as: every byte that would end
+    or split the query or read as another character, every control byte and
+    every byte from 0x7F up, as %XX; other bytes as they are."""
+    out = ""
+    for b in received.encode("latin-1"):
+        out += "%%%02X" % b if b <= 0x20 or b >= 0x7F or chr(b) in "#&+%" else chr(b)
+    return out
 
 
 class StatisticsReportTest(unittest.TestCase):
@@ -29,7 +40,7 @@ class StatisticsReportTest(unittest.TestCase):
         if not cls.port:
             raise unittest.SkipTest("no test server (run through scripts/dev-test.sh or scripts/test.sh)")
         cls.tls = ssl.create_default_context(cafile=os.path.join(os.environ["LUMIVANE_PKI"], "ca.pem"))
-        cls.salt = build_salt()
+        cls.salt = lvrig.build_salt()
 
     def records_for(self, install_id):
         url = "https://127.0.0.1:%s/__records" % self.port
@@ -64,6 +75,8 @@ class StatisticsReportTest(unittest.TestCase):
             ("long channel fields", "zelqa", "succeed", "install", long_pos, "1.0", long_bdvid, 1700000004,
              long_pos, long_bdvid),
             ("current time", "zelqa", "inst", "", "p3", "1.0", "b", None, "p3", "b"),
+            ("URL delimiters, an escape and Chinese", "zelqa", "install", "inst", "a#b&c+d%41 中文", "1.0",
+             "安装 x+y&z", 1700000005, as_received("a#b&c+d%41 中文"), as_received("安装 x+y&z")),
         ]
         for what, appid, node, father, pos, ver, bdvid, when, pos_got, bdvid_got in cases:
             with self.subTest(what):
@@ -88,8 +101,9 @@ class StatisticsReportTest(unittest.TestCase):
                     "time": data["time"], "pos": pos_got,
                     "sign": self.expected_sign(appid, install_id, node, sent_time), "bdvid": bdvid_got,
                 })
-                # Spaces travel as %20; the JSON punctuation is not escaped.
-                self.assertIn(pos_got.replace(" ", "%20"), record["raw_query"])
+                # The values travel percent-encoded; the JSON punctuation is not escaped.
+                self.assertIn('"pos":"%s","sign"' % as_sent(pos_got), record["raw_query"])
+                self.assertIn('"bdvid":"%s"}' % as_sent(bdvid_got), record["raw_query"])
                 self.assertIn('data={"appid":"%s"' % appid, record["raw_query"])
                 headers = dict(record["headers"])
                 self.assertEqual(headers.get("Host"), "127.0.0.1:%s" % self.port)

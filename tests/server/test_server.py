@@ -39,9 +39,12 @@ Routes (every listener serves all of them):
   GET /redirect-loop         302 to itself, for ever
   GET /echo                  the request line and the header lines, in arrival
                              order, one per line
-  GET /api/count/flow?data=  statistics endpoint: the decoded "data" text is
-                             recorded with its arrival time; GET /__records returns them as JSON
-                             and DELETE /__records clears them
+  GET /api/count/flow?data=  statistics endpoint: the "data" value, percent-decoded
+                             as any web server does, is recorded with its arrival
+                             time as "data", one character per received byte
+                             (Latin-1), so the exact bytes can be compared; the
+                             undecoded query is kept as "raw_query". GET /__records
+                             returns them as JSON and DELETE /__records clears them
 """
 import argparse
 import json
@@ -151,10 +154,13 @@ class Handler(BaseHTTPRequestHandler):
                 return self.send_body(404, b"unknown stall\n")
             return self.send_body(200, outcome.encode())
         if path == "/api/count/flow":
+            # Decoded to bytes, not to UTF-8 text: a value's code-page bytes
+            # must come back exactly as the client sent them.
+            data = urllib.parse.parse_qs(url.query, keep_blank_values=True, encoding="latin-1").get("data", [None])[0]
             record = {
                 "received": time.time(),
                 "raw_query": url.query,
-                "data": arg("data"),
+                "data": data,
                 "headers": [[k, v] for k, v in self.headers.items()],
             }
             with self.state.lock:

@@ -48,6 +48,9 @@ TEST(ShellFoldersTest, RegistryValueFirstKnownFolderAsFallback) {
   // Written as code page 936 text, as the system would store it there.
   ASSERT_TRUE(RegistryKey(HKEY_CURRENT_USER).WriteText(reg.path(), "Desktop", "D:\\\xD7\xC0\xC3\xE6"));
   ASSERT_TRUE(RegistryKey(HKEY_CURRENT_USER).WriteText(reg.path(), "Programs", ""));
+  // What a narrow value holds when the real folder's name is outside the
+  // system's code page: the known folder answers instead.
+  ASSERT_TRUE(RegistryKey(HKEY_CURRENT_USER).WriteText(reg.path(), "Lossy", "C:\\Users\\??\\Desktop"));
   const struct {
     const char* valueName;
     KNOWNFOLDERID fallback;
@@ -59,11 +62,18 @@ TEST(ShellFoldersTest, RegistryValueFirstKnownFolderAsFallback) {
       {"Programs", FOLDERID_StartMenu, startMenu},
       {"Missing", FOLDERID_StartMenu, startMenu},
       {"Missing", FOLDERID_Desktop, RealShellFolder(L"Desktop")},
+      {"Lossy", FOLDERID_Desktop, RealShellFolder(L"Desktop")},
+      {"Lossy", FOLDERID_StartMenu, startMenu},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.valueName);
     EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path(), c.valueName, c.fallback), c.path);
   }
+  // A value that cannot represent its folder asks for that very folder.
+  EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path(), "Lossy", FOLDERID_StartMenu, &FOLDERID_Programs),
+            RealShellFolder(L"Programs"));
+  EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path(), "Programs", FOLDERID_StartMenu, &FOLDERID_Programs),
+            startMenu);
   EXPECT_EQ(ShellFolderPath(HKEY_CURRENT_USER, reg.path() + "\\missing key", "Desktop", FOLDERID_Desktop),
             RealShellFolder(L"Desktop"));
 }

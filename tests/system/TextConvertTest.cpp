@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +94,38 @@ TEST(TextConvertTest, AnsiToWide) {
     SCOPED_TRACE(testing::PrintToString(c.ansi));
     EXPECT_EQ(AnsiToWide(c.ansi), c.wide);
   }
+}
+
+// Registry text is in the system's code page, which is not always 936: the
+// same rules with a Western (1252) and a Korean (949) code page named.
+TEST(TextConvertTest, OtherCodePagesNamedExplicitly) {
+  const struct {
+    unsigned codePage;
+    std::wstring wide;
+    std::string ansi;
+  } kCases[] = {
+      {1252, L"C:\\Users\\Jos\u00E9\\Desktop", "C:\\Users\\Jos\xE9\\Desktop"},
+      {1252, L"\u20AC\u00FC", "\x80\xFC"},
+      {1252, L"Jos\u00E9\uD55C", "Jos\xE9?"},  // Hangul is not in 1252
+      {949, L"C:\\Users\\\uD55C\uAE00\\Desktop", "C:\\Users\\\xC7\xD1\xB1\xDB\\Desktop"},
+      {949, L"\uD55C\u4E2D", "\xC7\xD1\xF1\xE9"},  // 949 has Hanja too
+      {949, L"Jos\u00E9", "Jos?"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.ansi));
+    EXPECT_EQ(WideToAnsi(c.wide, c.codePage), c.ansi);
+    if (c.ansi.find('?') == std::string::npos) {
+      EXPECT_EQ(AnsiToWide(c.ansi, c.codePage), c.wide);
+    }
+  }
+  // The 936 reading of 1252 text is what a fixed code page got wrong.
+  EXPECT_NE(AnsiToWide("Jos\xE9\\Desktop"), L"Jos\u00E9\\Desktop");
+  EXPECT_EQ(AnsiToWide("Jos\xE9\\Desktop", 1252), L"Jos\u00E9\\Desktop");
+  // A lead byte without a trail byte in 949 is one U+FFFD, as in 936.
+  EXPECT_EQ(AnsiToWide("a\xC7", 949), L"a\uFFFD");
+  // The narrow functions without a code page keep to 936.
+  EXPECT_EQ(WideToAnsi(L"\u4E2D", 936), WideToAnsi(L"\u4E2D"));
+  EXPECT_EQ(SystemCodePage(), GetACP());
 }
 
 TEST(TextConvertTest, Gb2312TextSurvivesTheRoundTrip) {

@@ -58,4 +58,63 @@ TEST(InstallIdentityTest, GeneratedOnceThenReadBack) {
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TOVRIX");
 }
 
+// Stores `data` (every character, as given, as UTF-16 like the system keeps
+// it) as value "mn" of the given type. The buffer goes on past the data with
+// a non-zero character: given a zero there, the system would count a
+// terminator the caller left out, and a value without one could not be made.
+void StoreIdentity(DWORD type, const std::string& data) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\TOVRIX", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  const std::wstring wide = std::wstring(data.begin(), data.end()) + L"x";
+  const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
+  const BYTE* bytes = text ? reinterpret_cast<const BYTE*>(wide.data()) : reinterpret_cast<const BYTE*>(data.data());
+  const DWORD size = static_cast<DWORD>(text ? data.size() * sizeof(wchar_t) : data.size());
+  EXPECT_EQ(RegSetValueExW(key, L"mn", 0, type, bytes, size), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+TEST(InstallIdentityTest, OnlyThirtyTwoHexDigitsStoredAsTextAreUsed) {
+  const std::string digits = "0123456789abcdef0123456789abcdef";
+  const std::string zero(1, '\0');
+  struct {
+    const char* what;
+    DWORD type;
+    std::string data;
+    bool kept;
+  } cases[] = {
+      {"REG_SZ with its zero", REG_SZ, digits + zero, true},
+      {"REG_SZ without a zero", REG_SZ, digits, true},
+      {"REG_EXPAND_SZ without a zero", REG_EXPAND_SZ, digits, true},
+      {"upper-case digits", REG_SZ, "0123456789ABCDEF0123456789ABCDEF" + zero, true},
+      {"a quotation mark", REG_SZ, digits.substr(0, 20) + "\",\"x\":\"1" + zero, false},
+      {"31 digits", REG_SZ, digits.substr(1) + zero, false},
+      {"33 digits", REG_SZ, digits + "0" + zero, false},
+      {"REG_EXPAND_SZ with its zero", REG_EXPAND_SZ, digits + zero, false},
+      {"REG_DWORD", REG_DWORD, std::string("\x01\x00\x00\x00", 4), false},
+      {"REG_BINARY of 32 digits", REG_BINARY, digits, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TOVRIX");
+    StoreIdentity(c.type, c.data);
+    const std::string id = ReadOrCreateInstallId();
+    if (c.kept) {
+      EXPECT_EQ(id, c.data.substr(0, 32));
+      continue;
+    }
+    EXPECT_TRUE(IsInstallId(id)) << id;
+    // The new identifier replaces the stored value as text and is the one
+    // every later run uses.
+    std::string stored;
+    DWORD type = REG_NONE;
+    ASSERT_TRUE(RegistryKey(HKEY_CURRENT_USER).ReadText("Software\\TOVRIX", "mn", stored, type));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(stored, id);
+    EXPECT_EQ(ReadOrCreateInstallId(), id);
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TOVRIX");
+}
+
 }  // namespace

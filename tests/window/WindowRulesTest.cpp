@@ -58,6 +58,26 @@ TEST(InstallContextRulesTest, InstallIdSourcePrintsTheTickCountSigned) {
   EXPECT_EQ(InstallIdSource("", "T", 0xFFFFFFFFu), "T-1");
 }
 
+TEST(InstallContextRulesTest, OnlyThirtyTwoHexDigitsAreAUsableInstallId) {
+  const std::string digits = "0123456789abcdef0123456789ABCDEF";
+  struct {
+    std::string text;
+    bool usable;
+  } cases[] = {
+      {digits, true},
+      {std::string(32, 'f'), true},
+      {digits.substr(1), false},                                 // 31 digits
+      {digits + "0", false},                                     // 33 digits
+      {digits.substr(1) + std::string(1, '\0'), false},          // 31 digits and a zero
+      {digits + std::string(1, '\0'), false},                    // a stored terminating zero
+      {digits.substr(0, 30) + "\",", false},                     // a quotation mark
+      {digits.substr(0, 31) + "g", false},
+      {digits.substr(0, 31) + " ", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUsableInstallId(c.text), c.usable) << c.text;
+}
+
 TEST(LocationTextTest, FormatByteSize) {
   struct {
     uint64_t bytes;

@@ -10,8 +10,12 @@ WindowLayout::~WindowLayout() = default;
 
 void WindowLayout::SetWindowAttribute(std::string_view name, std::string_view value) {
   if (name == "size") {
+    // Clamped to what a window can be (Windows keeps window extents within
+    // 16-bit coordinates), so adding the shadow border cannot overflow.
+    constexpr int kMaxExtent = 32767 - 2 * kShadowWidth;
     UiSize s = ParseSize(value);
-    contentSize_ = UiSize{s.cx < 0 ? 0 : s.cx, s.cy < 0 ? 0 : s.cy};
+    auto clamp = [](int v) { return v < 0 ? 0 : v > kMaxExtent ? kMaxExtent : v; };
+    contentSize_ = UiSize{clamp(s.cx), clamp(s.cy)};
     if (shadowBox_) {
       shadowBox_->SetFixedWidth(contentSize_.cx + 2 * kShadowWidth);
       shadowBox_->SetFixedHeight(contentSize_.cy + 2 * kShadowWidth);
