@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "NetTestSupport.h"
 #include "SampleFlowEvent.h"
+#include "base/ScopedHandle.h"
 #include "net/FlowEventQueue.h"
 #include "net/StatisticsReport.h"
 
@@ -44,6 +44,11 @@ TEST(StatisticsReportTest, SendingReturnsWhateverTheServerDoes) {
     EXPECT_EQ(records.find(event.installId) != std::string::npos, c.recorded);
   }
 }
+
+// How long a wait for the queue's final state may take before it counts as a
+// hang: generous, because a loaded machine under Wine can take seconds to
+// start a thread; a passing run takes milliseconds.
+constexpr uint32_t kHangLimitMs = 60000;
 
 // A statistics server stand-in for the queue: records what it is sent and
 // answers only when allowed to.
@@ -93,24 +98,26 @@ TEST(FlowEventQueueTest, PostingNeverWaitsAndTheServerSeesThePostingOrder) {
   // Stamped when sent, not when posted.
   clock = 200;
   server.Answer();
-  EXPECT_TRUE(queue.WaitUntilSent(numbers[1], 5000));
+  EXPECT_TRUE(queue.WaitUntilSent(numbers[1], kHangLimitMs));
   EXPECT_TRUE(queue.WaitUntilSent(FlowEventQueue::kNoLimit));
   EXPECT_EQ(server.Arrived(), (std::vector<std::string>{"install@100", "succeed@200", "iclose@200"}));
   // A later post starts sending again.
   FlowEvent more = SampleEvent();
   more.node = "error";
-  EXPECT_TRUE(queue.WaitUntilSent(queue.Post(more), 5000));
+  EXPECT_TRUE(queue.WaitUntilSent(queue.Post(more), kHangLimitMs));
   EXPECT_EQ(server.Arrived().back(), "error@200");
 }
 
 TEST(FlowEventQueueTest, TheQueueMayGoWhileARequestRuns) {
   auto server = std::make_shared<GatedServer>();
-  std::promise<void> last;
+  // Set by the queue's own thread once the last event has gone out.
+  nbase::ScopedHandle lastSent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ASSERT_TRUE(lastSent);
   {
     FlowEventQueue queue(
-        [server, &last](const FlowEvent& event) {
+        [server, sent = lastSent.get()](const FlowEvent& event) {
           server->Sender()(event);
-          if (event.node == "succeed") last.set_value();
+          if (event.node == "succeed") SetEvent(sent);
         },
         [] { return int64_t{7}; });
     FlowEvent event = SampleEvent();
@@ -120,7 +127,7 @@ TEST(FlowEventQueueTest, TheQueueMayGoWhileARequestRuns) {
   }
   // The owner is gone; its thread still sends what was queued.
   server->Answer();
-  EXPECT_EQ(last.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(WaitForSingleObject(lastSent.get(), kHangLimitMs), WAIT_OBJECT_0);
   EXPECT_EQ(server->Arrived(), (std::vector<std::string>{"install@7", "succeed@7"}));
 }
 
