@@ -87,6 +87,17 @@ def nodes():
     return [e["node"] for e in events()]
 
 
+def poll(predicate, timeout=5.0, step=0.05):
+    """Polls until predicate() is true or the time is up; returns its last
+    value, so a caller asserts on the final state it waited for."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(step)
+
+
 def wait_for_event(node, timeout=30):
     """The first event named `node`, waiting for it; None when it never came."""
     end = time.monotonic() + timeout

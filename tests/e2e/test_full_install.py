@@ -82,6 +82,16 @@ def prefix_processes(name):
     return found
 
 
+def starts_recorded(log, want):
+    """The number of product starts in `log`, once it reaches `want` or
+    after 20 s."""
+    def count():
+        with open(log, encoding="utf-8") as f:
+            return len(f.read().splitlines())
+    lvui.poll(lambda: count() == want, timeout=20, step=0.2)
+    return count()
+
+
 def end_products():
     """Ends every product the installations started, so no window of theirs
     outlives the test."""
@@ -195,14 +205,7 @@ class FullInstallTest(unittest.TestCase):
         lvui.key("Return", settle=0)
         self.assertEqual(self.proc.wait(timeout=30), 0)
         log = os.path.join(install_folder(), "ostramel-started.log")
-        end = time.monotonic() + 20
-        while time.monotonic() < end:
-            with open(log, encoding="utf-8") as f:
-                if len(f.read().splitlines()) == 2:
-                    break
-            time.sleep(0.2)
-        with open(log, encoding="utf-8") as f:
-            self.assertEqual(len(f.read().splitlines()), 2, "安装完成 starts the product once more")
+        self.assertEqual(starts_recorded(log, 2), 2, "安装完成 starts the product once more")
         self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
 
     def assert_installed(self, shared):
@@ -291,14 +294,7 @@ class FullInstallTest(unittest.TestCase):
         # The first job's Ostramel.exe still runs from the install folder: its
         # file cannot be overwritten and is moved aside instead.
         self.install_through_the_window()
-        end = time.monotonic() + 20
-        while time.monotonic() < end:
-            with open(log, encoding="utf-8") as f:
-                if len(f.read().splitlines()) == 2:
-                    break
-            time.sleep(0.2)
-        with open(log, encoding="utf-8") as f:
-            self.assertEqual(len(f.read().splitlines()), 2, "each job starts the product once")
+        self.assertEqual(starts_recorded(log, 2), 2, "each job starts the product once")
         with zipfile.ZipFile(PACKAGE) as z, open(os.path.join(folder, "Ostramel.exe"), "rb") as f:
             new = z.read("Ostramel.exe")
             self.assertEqual(f.read(), new)

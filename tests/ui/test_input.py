@@ -47,13 +47,7 @@ def xdotool(*args):
 
 
 def wait_for(predicate, timeout=5.0, step=0.05):
-    """Polls until predicate() is true; returns its last value."""
-    end = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(step)
+    return lvui.poll(predicate, timeout, step)
 
 
 class InstallerWindow:

@@ -15,13 +15,7 @@ PACKAGE = os.path.join(lvrig.BUILD, "demo", "package.zip")
 
 
 def wait_for(predicate, timeout=10.0, step=0.1):
-    """Polls until predicate() is true; returns its last value."""
-    end = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(step)
+    return lvui.poll(predicate, timeout, step)
 
 
 def summary(tree):
