@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "JsonText.h"
+
 namespace {
 
 std::string Utf8(const wchar_t* text, int length = -1) {
@@ -31,23 +33,6 @@ std::string Utf8(const wchar_t* text, int length = -1) {
   if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), n, nullptr, nullptr);
   if (length < 0 && !out.empty()) out.pop_back();
   return out;
-}
-
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof(buf), "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
 }
 
 // A BSTR property as JSON: null when the object has none.

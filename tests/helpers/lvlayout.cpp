@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "JsonText.h"
 #include "base/ScopedHandle.h"
 #include "ui/richedit/RichEdit.h"
 #include "ui/render/GdiplusSession.h"
@@ -33,6 +34,9 @@
 #include "ui/window/WinBackend.h"
 
 namespace {
+
+// Beside the rectangle overload below.
+using ::Json;
 
 // The installer keeps its skin archive as resource "ZIP" 135.
 constexpr UINT kSkinResourceId = 135;
@@ -61,23 +65,6 @@ class SkinSession {
  private:
   bool open_;
 };
-
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string Json(const ui::UiRect& r) {
   return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
