@@ -1,9 +1,9 @@
 #include "net/FlowEventQueue.h"
 
 #include <chrono>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "base/DetachedThread.h"
 
 FlowEventQueue::Sender FlowEventQueue::DefaultSender() {
   return [](const FlowEvent& event) { SendFlowEvent(event); };
@@ -23,10 +23,8 @@ uint64_t FlowEventQueue::Post(FlowEvent event) {
     if (state_->sending) return number;
     state_->sending = true;
   }
-  try {
-    // Detached: a request that hangs must not hold up the process's end.
-    std::thread([state = state_] { Drain(state); }).detach();
-  } catch (const std::system_error&) {
+  // Detached: a request that hangs must not hold up the process's end.
+  if (!nbase::StartDetachedThread([state = state_] { Drain(state); })) {
     // Out of threads: send here, late rather than never.
     Drain(state_);
   }

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <system_error>
-#include <thread>
+#include "base/DetachedThread.h"
 
 FlowEvent ContextFlowEvent(const InstallContext& context, const char* node, const char* fathernode) {
   FlowEvent event;
@@ -26,13 +25,10 @@ uint64_t PostFlowEvent(FlowEventQueue& queue, const InstallContext& context, con
 void ReportWindowOpenedLater(const InstallContext& context) {
   // Stamped when sent, not now: the time says when the report left.
   FlowEvent event = ContextFlowEvent(context, "inst", "");
-  try {
-    std::thread([event]() mutable {
-      Sleep(1000);
-      event.time = SecondsSince1970();
-      SendFlowEvent(event);
-    }).detach();
-  } catch (const std::system_error&) {
-    // Out of threads: the report is lost, the installer goes on.
-  }
+  // Out of threads: the report is lost, the installer goes on.
+  nbase::StartDetachedThread([event]() mutable {
+    Sleep(1000);
+    event.time = SecondsSince1970();
+    SendFlowEvent(event);
+  });
 }

@@ -1,0 +1,22 @@
+// Runs work on a thread nobody waits for.
+//
+// For work that must not hold up its caller or the process's end (a request
+// to a server that may never answer). The thread keeps what `work` captured
+// alive until it returns; a process that ends first ends the thread with it.
+//
+// Not std::thread(...).detach(): the MinGW threads library reuses a detached
+// thread's record as soon as a later thread is created, while the first one
+// may still be running its exit callbacks, which then clear the new record.
+// The new thread starts and ends without running its function. Seen under
+// load as a statistics event that was queued and never sent.
+#pragma once
+
+#include <functional>
+
+namespace nbase {
+
+// Starts a thread that runs `work` once. False when no thread could be
+// started; `work` has then not run and the caller decides what to do.
+bool StartDetachedThread(std::function<void()> work);
+
+}  // namespace nbase
