@@ -8,9 +8,7 @@ import glob
 import hashlib
 import os
 import shutil
-import signal
 import struct
-import subprocess
 import tempfile
 import time
 import unittest
@@ -64,24 +62,6 @@ def clean_prefix():
                                "Programs", "Lumivane"), ignore_errors=True)
 
 
-def prefix_processes(name):
-    """Process ids of programs called `name` running in this rig's prefix
-    (another checkout's rig may run the same product at the same time)."""
-    prefix = ("WINEPREFIX=" + os.environ.get("WINEPREFIX", "")).encode()
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                if name.encode() not in f.read():
-                    continue
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                if prefix in f.read().split(b"\0"):
-                    found.append(int(pid))
-        except OSError:
-            continue
-    return found
-
-
 def starts_recorded(log, want):
     """The number of product starts in `log`, once it reaches `want` or
     after 20 s."""
@@ -93,18 +73,11 @@ def starts_recorded(log, want):
 
 
 def end_products():
-    """Ends every product the installations started, so no window of theirs
-    outlives the test."""
-    for pid in prefix_processes("Ostramel.exe"):
-        try:
-            os.kill(pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-    end = time.monotonic() + 20
-    while prefix_processes("Ostramel.exe"):
-        if time.monotonic() > end:
-            raise AssertionError("a product process would not end")
-        time.sleep(0.2)
+    """Ends every product the installations started (through its window's
+    close, as its user would), so no window of theirs outlives the test."""
+    ended = lvrig.probe("end", "Ostramel.exe", "20000")
+    if ended.returncode != 0:
+        raise AssertionError("a product process would not end")
 
 
 class ShellStandIn:

@@ -7,6 +7,9 @@
 //   lvprobe desktop                       make sure the desktop window exists
 //   lvprobe shell                         play the desktop shell until told to stop
 //   lvprobe shell-stop                    tell a running "lvprobe shell" to stop
+//   lvprobe end EXE TIMEOUT_MS            close every EXE's windows, wait for the
+//                                         processes; exit 1 if one had to be
+//                                         terminated
 // Exit code 0 on success, 1 on failure, 2 on bad usage.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -154,6 +157,34 @@ int ShellStop() {
   return 1;
 }
 
+BOOL CALLBACK PostCloseToProcessWindows(HWND w, LPARAM pid) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if (owner == static_cast<DWORD>(pid) && IsWindowVisible(w)) PostMessageW(w, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+// Ends every running EXE as a user would, through its windows' close, and
+// waits for each. Ending them from outside Wine with a Unix signal leaves the
+// wineserver to clean up a process torn down at an arbitrary point; this
+// keeps to the way Windows programs end. A process still running after the
+// timeout is terminated, and the exit code says so.
+int End(const wchar_t* exe, DWORD timeoutMs) {
+  int result = 0;
+  for (DWORD id : ProcessIdsNamed(exe)) {
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
+    if (!process) continue;  // ended meanwhile
+    EnumWindows(&PostCloseToProcessWindows, static_cast<LPARAM>(id));
+    if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) {
+      TerminateProcess(process, 1);
+      WaitForSingleObject(process, 10000);
+      result = 1;
+    }
+    CloseHandle(process);
+  }
+  return result;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -167,5 +198,6 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"post-quit") return PostQuit(argv[2]);
   if (cmd == L"threads") return Threads(argv[2]);
   if (cmd == L"mutex-exists") return MutexExists(argv[2]);
+  if (cmd == L"end" && argc >= 4) return End(argv[2], static_cast<DWORD>(_wtoi(argv[3])));
   return 2;
 }
