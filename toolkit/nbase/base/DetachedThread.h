@@ -4,11 +4,11 @@
 // to a server that may never answer). The thread keeps what `work` captured
 // alive until it returns; a process that ends first ends the thread with it.
 //
-// Not std::thread(...).detach(): the MinGW threads library reuses a detached
-// thread's record as soon as a later thread is created, while the first one
-// may still be running its exit callbacks, which then clear the new record.
-// The new thread starts and ends without running its function. Seen under
-// load as a statistics event that was queued and never sent.
+// Not std::thread(...).detach(): the MinGW threads library hands a detached
+// thread's record to the next thread created while the first may still be
+// running its exit callbacks, which can then clear the new record; the new
+// thread starts and ends without running its function. Under load that lost
+// a queue's sending thread, and with it every statistics event after it.
 #pragma once
 
 #include <functional>
