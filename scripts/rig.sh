@@ -38,7 +38,13 @@ rig_up() {
   "$LUMIVANE_WINE" wineboot -i >"$dir/wineboot.log" 2>&1 || { cat "$dir/wineboot.log" >&2; return 1; }
   /usr/lib/wine/wineserver -w
   # Persistent server: every test program starts against a warm wineserver.
-  /usr/lib/wine/wineserver -p
+  # Should it crash (a Wine bug, rare), it leaves a core in its server folder,
+  # which rig_down points out.
+  touch "$dir/server.started"
+  ( ulimit -c unlimited 2>/dev/null || true; /usr/lib/wine/wineserver -p )
+  RIG_SERVER_MARK=$dir/server.started
+  # The server's folder is named after the prefix's device and inode.
+  RIG_SERVER_DIRS=$(find /tmp -maxdepth 2 -type d -name "$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))" 2>/dev/null)
   "$LUMIVANE_WINE" winecfg -v win10 >/dev/null 2>&1 || rig_fail "winecfg failed" || return 1
   python3 - "$dir/rig.reg" <<'PY'
 import sys
@@ -99,6 +105,12 @@ winepath_of() {
 }
 
 rig_down() {
+  if [ -n "${RIG_SERVER_DIRS:-}" ]; then
+    local core
+    for core in $(find $RIG_SERVER_DIRS -maxdepth 1 -name 'core*' -newer "$RIG_SERVER_MARK" 2>/dev/null); do
+      echo "rig: the wineserver crashed during this run; its core: $core" >&2
+    done
+  fi
   if [ -n "${WINEPREFIX:-}" ]; then /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; fi
   local pid
   for pid in "${RIG_PIDS[@]}"; do kill "$pid" >/dev/null 2>&1 || true; done
