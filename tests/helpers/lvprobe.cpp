@@ -167,18 +167,25 @@ BOOL CALLBACK PostCloseToProcessWindows(HWND w, LPARAM pid) {
 // Ends every running EXE as a user would, through its windows' close, and
 // waits for each. Ending them from outside Wine with a Unix signal leaves the
 // wineserver to clean up a process torn down at an arbitrary point; this
-// keeps to the way Windows programs end. A process still running after the
-// timeout is terminated, and the exit code says so.
+// keeps to the way Windows programs end. The close is posted again while the
+// process runs, since one that is still starting may not have its window yet.
+// A process still running after the timeout is terminated, and the exit code
+// says so.
 int End(const wchar_t* exe, DWORD timeoutMs) {
   int result = 0;
   for (DWORD id : ProcessIdsNamed(exe)) {
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
     if (!process) continue;  // ended meanwhile
-    EnumWindows(&PostCloseToProcessWindows, static_cast<LPARAM>(id));
-    if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) {
-      TerminateProcess(process, 1);
-      WaitForSingleObject(process, 10000);
-      result = 1;
+    const DWORD start = GetTickCount();
+    for (;;) {
+      EnumWindows(&PostCloseToProcessWindows, static_cast<LPARAM>(id));
+      if (WaitForSingleObject(process, 200) == WAIT_OBJECT_0) break;
+      if (GetTickCount() - start >= timeoutMs) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 10000);
+        result = 1;
+        break;
+      }
     }
     CloseHandle(process);
   }
