@@ -3,30 +3,13 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// Owns an opened registry key.
-class ScopedKey {
- public:
-  ScopedKey() = default;
-  ScopedKey(const ScopedKey&) = delete;
-  ScopedKey& operator=(const ScopedKey&) = delete;
-  ~ScopedKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  HKEY get() const { return key_; }
-  HKEY* receive() { return &key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
-}  // namespace
+#include "base/ScopedHandle.h"
 
 bool RegistryKey::ReadText(const std::string& subKey, const std::string& valueName, std::string& text,
                            DWORD& type) const {
-  ScopedKey key;
-  if (RegOpenKeyExA(root_, subKey.c_str(), 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return false;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(root_, subKey.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  const nbase::ScopedRegistryKey key(opened);
 
   DWORD valueType = 0;
   DWORD size = 0;
@@ -62,8 +45,9 @@ bool RegistryKey::ReadText(const std::string& subKey, const std::string& valueNa
 
 bool RegistryKey::ReadStoredText(const std::wstring& subKey, const std::wstring& valueName, std::wstring& text,
                                  DWORD& type) const {
-  ScopedKey key;
-  if (RegOpenKeyExW(root_, subKey.c_str(), 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return false;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(root_, subKey.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  const nbase::ScopedRegistryKey key(opened);
   DWORD valueType = 0;
   DWORD size = 0;
   LONG status = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &valueType, nullptr, &size);
@@ -81,10 +65,11 @@ bool RegistryKey::ReadStoredText(const std::wstring& subKey, const std::wstring&
 bool RegistryKey::WriteText(const std::string& subKey, const std::string& valueName, const std::string& data) const {
   // The stored size counts the terminating zero and must fit a DWORD.
   if (data.size() >= MAXDWORD) return false;
-  ScopedKey key;
+  HKEY created = nullptr;
   if (RegCreateKeyExA(root_, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_SET_VALUE, nullptr,
-                      key.receive(), nullptr) != ERROR_SUCCESS)
+                      &created, nullptr) != ERROR_SUCCESS)
     return false;
+  const nbase::ScopedRegistryKey key(created);
   return RegSetValueExA(key.get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                         static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
 }

@@ -42,6 +42,14 @@ struct GlobalMemoryTraits {
 };
 using ScopedGlobalMemory = ScopedGeneric<HGLOBAL, GlobalMemoryTraits>;
 
+// An opened or created registry key.
+struct RegistryKeyTraits {
+  static HKEY InvalidValue() { return nullptr; }
+  static bool IsValid(HKEY k) { return k != nullptr; }
+  static void Free(HKEY k) { RegCloseKey(k); }
+};
+using ScopedRegistryKey = ScopedGeneric<HKEY, RegistryKeyTraits>;
+
 // The named export of `module` cast to the function pointer type F (declare
 // F with WINAPI), or null when the module or the export is missing.
 template <typename F>
