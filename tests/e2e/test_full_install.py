@@ -133,12 +133,19 @@ class FullInstallTest(unittest.TestCase):
         print("the process ended %.1f s after the quit was confirmed" % took)
         return took
 
-    def test_whole_installation(self):
+    def start_whole_installation(self):
+        """Serves the package, makes the all-users desktop folder that a
+        shortcut goes into when it exists, and starts the installer; returns
+        that folder."""
         lvui.serve_package(PACKAGE)
         shared = os.path.join(USERS, "Public", "Desktop", "常用软件")
         os.makedirs(shared, exist_ok=True)
         self.addCleanup(shutil.rmtree, shared, True)
         self.start_installer()
+        return shared
+
+    def test_whole_installation(self):
+        shared = self.start_whole_installation()
         started = time.monotonic()
         lvui.click(*lvui.INSTALL_PAGE0)
         self.assertIsNotNone(lvui.wait_for_event("succeed", timeout=180), "no succeed event")
@@ -152,11 +159,7 @@ class FullInstallTest(unittest.TestCase):
         self.assertEqual(lvui.nodes(), ["inst", "install", "succeed"])
 
     def test_whole_installation_with_the_keyboard_alone(self):
-        lvui.serve_package(PACKAGE)
-        shared = os.path.join(USERS, "Public", "Desktop", "常用软件")
-        os.makedirs(shared, exist_ok=True)
-        self.addCleanup(shutil.rmtree, shared, True)
-        self.start_installer()
+        shared = self.start_whole_installation()
         # Tab to the consent box (past the close button and "立即安装"),
         # Space unticks and ticks it, Shift+Tab back to "立即安装", Enter.
         lvui.key("Tab", "Tab", "Tab")
