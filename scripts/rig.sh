@@ -80,7 +80,12 @@ PY
   if [ -n "$probe" ]; then
     # Start Wine's desktop process now, detached from every test's output:
     # started by a test program it would inherit that program's stdout and
-    # keep the test runner's pipe open for good.
+    # keep the test runner's pipe open for good. Wine closes an unused
+    # desktop and starts it again for the next program, a race a test's
+    # program can lose (its windows go unseen), so a holder keeps it in use
+    # until the rig goes down.
+    "$LUMIVANE_WINE" "$probe" hold-desktop </dev/null >/dev/null 2>&1 &
+    RIG_PIDS+=($!)
     "$LUMIVANE_WINE" "$probe" desktop </dev/null >/dev/null 2>&1 || true
     "$LUMIVANE_WINE" "$probe" install-ca "$(winepath_of "$LUMIVANE_PKI/ca.der")" \
       || rig_fail "could not add the test CA to the ROOT store" || return 1

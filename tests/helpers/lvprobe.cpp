@@ -5,6 +5,7 @@
 //   lvprobe threads EXE                   print the thread count of EXE
 //   lvprobe mutex-exists NAME             exit 0 if the named mutex exists
 //   lvprobe desktop                       make sure the desktop window exists
+//   lvprobe hold-desktop                  use the desktop until ended
 //   lvprobe shell                         play the desktop shell until told to stop
 //   lvprobe shell-stop                    tell a running "lvprobe shell" to stop
 //   lvprobe end EXE TIMEOUT_MS            close every EXE's windows, wait for the
@@ -192,10 +193,21 @@ int End(const wchar_t* exe, DWORD timeoutMs) {
   return result;
 }
 
+// Wine closes the desktop, and ends its process, a moment after the last
+// program using it has ended, and starts it again for the next one. A test
+// program started just then can be left with windows nobody sees. Holding
+// the desktop for the whole run keeps the one the rig started.
+int HoldDesktop() {
+  if (!GetDesktopWindow()) return 1;
+  Sleep(INFINITE);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wstring(argv[1]) == L"desktop") return GetDesktopWindow() ? 0 : 1;
+  if (argc == 2 && std::wstring(argv[1]) == L"hold-desktop") return HoldDesktop();
   if (argc == 2 && std::wstring(argv[1]) == L"shell") return Shell();
   if (argc == 2 && std::wstring(argv[1]) == L"shell-stop") return ShellStop();
   if (argc < 3) return 2;
